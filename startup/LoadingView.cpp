@@ -54,7 +54,7 @@ void LoadingView::Update() {
 void LoadingView::SelectTip() {
   if (!m_Tips || m_Tips->empty()) return;
   int index = Platform::Random::Range(0, static_cast<int>(m_Tips->size()));
-  Startup::SetText(m_TipsText, (*m_Tips)[static_cast<size_t>(index)]);
+  Startup::SetText(m_TipsText, (*m_Tips)[static_cast<size_t>(index)], "m_TipsText");
   m_CurrentTipsTime = m_TipsDiffTime;
 }
 
@@ -63,14 +63,14 @@ void LoadingView::ShowVersion(bool isShow) {
   Required(object, "m_VersionText").SetActive(isShow);
 }
 
-void LoadingView::SetVersion(const std::string& version) { Startup::SetText(m_VersionText, "版本号：" + version); }
+void LoadingView::SetVersion(const std::string& version) { Startup::SetText(m_VersionText, "版本号：" + version, "m_VersionText"); }
 
 void LoadingView::SetTips(const std::string&) {}
 
-void LoadingView::SetProgressTips(const std::string& text) { Startup::SetText(m_ProgressText, text); }
+void LoadingView::SetProgressTips(const std::string& text) { Startup::SetText(m_ProgressText, text, "m_ProgressText"); }
 
 void LoadingView::UpdateProgress(const std::string& progressTips, float progress) {
-  Startup::SetText(m_ProgressText, progressTips);
+  Startup::SetText(m_ProgressText, progressTips, "m_ProgressText");
   Startup::SetSliderValue(m_ProgressSlider, progress);
 }
 
@@ -98,7 +98,7 @@ void LoadingView::ShowUpdateAppPopup(bool isShow, Callback confirm, Callback can
 
 void LoadingView::ShowFailPopup(bool isShow, const std::optional<std::string>& errorMsg, Callback confirm) {
   Required(m_FailPopup.Get(), "m_FailPopup").SetActive(isShow);
-  if (errorMsg && !errorMsg->empty()) Startup::SetText(m_FailDes, *errorMsg);
+  if (errorMsg && !errorMsg->empty()) Startup::SetText(m_FailDes, *errorMsg, "m_FailDes");
   m_FailConfirmCallback = std::move(confirm);
 }
 
