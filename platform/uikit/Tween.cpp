@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "platform/engine/Exception.h"
 #include "platform/engine/Log.h"
 
 namespace Platform {
@@ -328,12 +329,9 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     if (s->owned || s->ended) continue;
     try {
       s->Advance(scaledDelta, unscaledDelta);
-    } catch (const std::exception& e) {
-      s->ended = true;
-      Log::Exception(std::string("[Tween] ") + e.what());
     } catch (...) {
       s->ended = true;
-      Log::Exception("[Tween] unknown exception");
+      LogCaughtException(std::current_exception(), s->id.empty() ? "tween" : "tween " + s->id);
     }
   }
   std::erase_if(live, [](const auto& s) { return s->owned || s->ended; });
