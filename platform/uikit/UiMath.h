@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/uikit/Vector.h"
+#include "platform/engine/Math.h"
 
 namespace Platform {
 
