@@ -110,7 +110,9 @@ void AppStart::CheckUpdateJsFile() {
 }
 
 void AppStart::RunUpdateJs() {
-  m_JsEnv = std::make_shared<Platform::ScriptEnv>(m_JavaScriptLoader, Platform::ScriptEnvOptions{.name = "update"});
+  Platform::ScriptEnvOptions options;
+  options.name = "update";  // no debugger
+  m_JsEnv = std::make_shared<Platform::ScriptEnv>(m_JavaScriptLoader, std::move(options));
   Platform::Log::Info("[AppStart] RunUpdateJs UpdateJsPath:" + m_UpdateJsPath);
   Platform::Log::Info("[AppStart] RunUpdateJs UpdateJsName:" + m_UpdateJsName);
   try {

@@ -12,6 +12,7 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/script/ScriptEnv.h"
+#include "platform/uikit/PointerEventData.h"
 #include "startup/FileExtension.h"
 #include "startup/JavascriptLoader.h"
 #include "startup/LoadingView.h"
@@ -24,6 +25,20 @@ std::string Now() {
   char text[32];
   auto [end, ec] = std::to_chars(text, text + sizeof(text), Platform::Time::RealtimeSinceStartup());
   return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+// The environment's debugger wait as a task: completes when a debugger attaches, fails when the wait
+// fails (no debugger endpoint).
+Platform::Task<void> DebuggerAttached(Platform::ScriptEnv& env) {
+  Platform::TaskCompletionSource<void> done;
+  std::shared_ptr<Platform::DebuggerWait> wait = env.WaitDebuggerAsync();
+  wait->OnDone([done, wait = wait.get()](Platform::DebuggerWait::State state) mutable {
+    if (state == Platform::DebuggerWait::State::Failed)
+      done.TrySetException(std::make_exception_ptr(std::runtime_error("debugger wait failed: " + wait->Error())));
+    else
+      done.TrySetResult();
+  });
+  return done.GetTask();
 }
 
 template <class F>
@@ -72,14 +87,19 @@ Platform::Routine JsEntry::StartRoutine() {
 
   // InitJsEnv
   Platform::Log::Info("[JsEntry] InitJsEnv " + Now());
-  jsEnv = std::make_shared<Platform::ScriptEnv>(m_JavascriptLoader,
-                                                Platform::ScriptEnvOptions{.name = "main", .debugPort = debugPort});
+  Platform::ScriptEnvOptions options;
+  options.debugPort = debugPort;
+  options.name = "main";
+  jsEnv = std::make_shared<Platform::ScriptEnv>(m_JavascriptLoader, std::move(options));
   if (waitDebug) {
-    Platform::Task<void> attached = jsEnv->WaitDebuggerAsync();
+    Platform::Task<void> attached = DebuggerAttached(*jsEnv);
     if (waitDebugTime <= 0) {
       co_await attached;
     } else {
-      co_await Platform::WhenAny(std::vector<Platform::Task<void>>{attached, Platform::Delay(waitDebugTime)});
+      std::vector<Platform::Task<void>> either;
+      either.push_back(attached);
+      either.push_back(Platform::Delay(waitDebugTime));
+      co_await Platform::WhenAny(std::move(either));
       (void)attached.GetError();  // with a limit, the wait's outcome is not examined
     }
   }
@@ -94,8 +114,8 @@ Platform::Routine JsEntry::StartRoutine() {
 
   // RunJs
   Platform::Log::Info("[JsEntry] RunJs Start " + Now());
-  for (const char* module : {"addons/protobuf-app.js", "addons/reflect-metadata.js"}) {
-    Platform::Log::Info(std::string("[JsEntry] RunJs:") + module + " " + Now());
+  for (const std::string module : {"addons/protobuf-app.js", "addons/reflect-metadata.js"}) {
+    Platform::Log::Info("[JsEntry] RunJs:" + module + " " + Now());
     jsEnv->ExecuteModule(module);
   }
   auto mainEntry = jsEnv->ExecuteModule<std::function<void(JsEntry*)>>("JavaScript/main-entry.mjs", "mainEntry");
@@ -115,7 +135,7 @@ void JsEntry::UsingAction() {
   jsEnv->RegisterShape<void(float)>();
   jsEnv->RegisterShape<void(int32_t, Platform::ScriptBytes)>();
   jsEnv->RegisterShape<void(uint16_t, Platform::ScriptArray)>();
-  jsEnv->RegisterShape<void(Platform::UI::PointerButton)>();
+  jsEnv->RegisterShape<void(Platform::PointerButton)>();
   jsEnv->RegisterShape<float()>();
 }
 
@@ -157,7 +177,7 @@ void JsEntry::OnDestroy() {
   JsApplicationFocus = nullptr;
   JsApplicationPause = nullptr;
   if (m_JavascriptLoader) m_JavascriptLoader->DestroyClear();
-  ResourceConfigManager::instance().Clear();
+  ResourceConfigManager::instance()->Clear();
   if (jsEnv) {
     jsEnv->Dispose();
     jsEnv = nullptr;

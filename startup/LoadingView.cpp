@@ -63,7 +63,9 @@ void LoadingView::ShowVersion(bool isShow) {
   Required(object, "m_VersionText").SetActive(isShow);
 }
 
-void LoadingView::SetVersion(const std::string& version) { Startup::SetText(m_VersionText, "版本号：" + version, "m_VersionText"); }
+void LoadingView::SetVersion(const std::string& version) {
+  Startup::SetText(m_VersionText, "版本号：" + version, "m_VersionText");
+}
 
 void LoadingView::SetTips(const std::string&) {}
 

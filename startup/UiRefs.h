@@ -33,9 +33,7 @@ inline void SetText(const TextRef& text, std::string value, const char* what = "
   Require(text, what).SetText(std::move(value));
 }
 
-inline void SetSliderValue(const SliderRef& slider, float value) {
-  Require(slider, "progress slider").SetValue(value);
-}
+inline void SetSliderValue(const SliderRef& slider, float value) { Require(slider, "progress slider").SetValue(value); }
 
 inline Platform::GameObject* ObjectOf(const TextRef& text) {
   Platform::RichText* t = text.Get();
