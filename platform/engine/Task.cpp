@@ -31,7 +31,23 @@ void TaskStateBase::AddContinuation(OnceCallback<void()> continuation) {
   if (completed) {
     queue->Post(std::move(continuation));
   } else {
+    if (continuations.empty()) queue->TrackWaitingTask(weak_from_this());
     continuations.push_back(std::move(continuation));
+  }
+}
+
+void ReleaseWaitingTasks(MainThreadQueue& queue) {
+  // Destroying a waiting coroutine can drop the last reference to other tasks; repeat until none is left.
+  for (int round = 0; round < 64; ++round) {
+    auto waiting = queue.TakeWaitingTasks();
+    if (waiting.empty()) return;
+    for (auto& w : waiting) {
+      std::shared_ptr<TaskStateBase> state = w.lock();
+      if (!state || state->completed) continue;
+      std::vector<OnceCallback<void()>> dropped;
+      dropped.swap(state->continuations);
+      dropped.clear();
+    }
   }
 }
 
@@ -46,7 +62,10 @@ Task<void> CompletedTask() {
 Task<void> Delay(double seconds) { return CurrentEngine().GetTimers().Delay(seconds); }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
-  for (auto& t : tasks) co_await detail::Completion(t.State());
+  for (auto& t : tasks) {
+    detail::Completion done{t.State()};  // named: see WhenAll in Task.h
+    co_await done;
+  }
   for (auto& t : tasks) t.GetResult();  // rethrows the first failure in list order
 }
 
