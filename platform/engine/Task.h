@@ -35,8 +35,10 @@ namespace detail {
 // The main-thread queue of the current engine. Throws std::logic_error when no engine exists.
 std::shared_ptr<MainThreadQueue> CurrentMainThreadQueue();
 bool OnMainThread();
+// Engine teardown: destroys the coroutines still waiting on tasks that never completed.
+void ReleaseWaitingTasks(MainThreadQueue& queue);
 
-struct TaskStateBase {
+struct TaskStateBase : std::enable_shared_from_this<TaskStateBase> {
   explicit TaskStateBase(std::shared_ptr<MainThreadQueue> queue) : queue(std::move(queue)) {}
   TaskStateBase(const TaskStateBase&) = delete;
   virtual ~TaskStateBase();
@@ -261,9 +263,12 @@ Task<void> Delay(double seconds);
 // first task (in list order) that failed. An empty list completes at once.
 Task<void> WhenAll(std::vector<Task<void>> tasks);
 template <class T>
-  requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
-  for (auto& t : tasks) co_await detail::Completion(t.State());  // waits without rethrowing
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+  for (auto& t : tasks) {
+    // A named awaiter: g++ 12 mishandles temporaries with destructors inside a co_await operand.
+    detail::Completion done{t.State()};
+    co_await done;  // waits without rethrowing
+  }
   std::vector<T> values;
   values.reserve(tasks.size());
   for (auto& t : tasks) values.push_back(t.GetResult());
