@@ -39,7 +39,8 @@ int ParseInt(const std::string& text) {
   while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   if (digitsStart == digitsEnd || i != n) throw std::invalid_argument("Input string was not in a correct format.");
   if (negative) value = -value;
-  if (value > std::numeric_limits<int>::max()) throw std::overflow_error("Value was either too large or too small for an Int32.");
+  if (value > std::numeric_limits<int>::max())
+    throw std::overflow_error("Value was either too large or too small for an Int32.");
   return static_cast<int>(value);
 }
 
@@ -92,8 +93,7 @@ void CAppClient::DoCheckPostProcessEffectMinOSVersionInfo() {
   if (isIos) {
     const std::string& required = RequiredValue(m_PostProcessEffectOSRequireList, "IOS");
     std::smatch device, want;
-    if (!std::regex_search(os, device, iosVersionRegex) || !std::regex_search(required, want, iosVersionRegex))
-      return;
+    if (!std::regex_search(os, device, iosVersionRegex) || !std::regex_search(required, want, iosVersionRegex)) return;
     const int devMajor = ParseInt(device[1].str()), devMinor = ParseInt(device[2].str());
     const int reqMajor = ParseInt(want[1].str()), reqMinor = ParseInt(want[2].str());
     Platform::Log::Info("#qv DoCheckPostProcessEffectMinOSVersionInfo === 2: " + std::to_string(devMajor) + ", " +

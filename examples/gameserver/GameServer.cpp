@@ -139,14 +139,14 @@ bool Parse(Client& c, const Table& table, long long startMs) {
       if (avail < 22) break;
       const uint32_t global = GameServer::GetU32(m + 2);
       const uint64_t stampS = GameServer::GetU64(m + 6), stampC = GameServer::GetU64(m + 14);
-      LogLine("recv " + c.peer + " ping " + Dump({{"uqbGlobalID", global}, {"uqbTimeStamp_s", stampS},
-                                                 {"uqbTimeStamp_c", stampC}}));
+      LogLine("recv " + c.peer + " ping " +
+              Dump({{"uqbGlobalID", global}, {"uqbTimeStamp_s", stampS}, {"uqbTimeStamp_c", stampC}}));
       std::vector<uint8_t> reply;
       GameServer::PutU16(reply, 1);
       GameServer::PutU32(reply, global);
-      const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+      const long long now =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
       GameServer::PutU64(reply, static_cast<uint64_t>(now - startMs));
       GameServer::PutU64(reply, stampC);
       Queue(c, std::move(reply));
@@ -259,19 +259,20 @@ int main(int argc, char** argv) {
   std::printf("%u\n", BoundPort(listener));
   std::fflush(stdout);
 
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = OnSignal;
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
-  const long long startMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+  const long long startMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   const bool scramble = key >= 0 && key <= 255;
   std::vector<std::unique_ptr<Client>> clients;
   while (!g_stop) {
     std::vector<pollfd> fds{{listener, POLLIN, 0}};
-    for (auto& c : clients) fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.size() > c->outHead ? POLLOUT : 0)), 0});
+    for (auto& c : clients)
+      fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.size() > c->outHead ? POLLOUT : 0)), 0});
     if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
     if (fds[0].revents & POLLIN) {
       sockaddr_in a{};
@@ -314,8 +315,10 @@ int main(int argc, char** argv) {
       }
       if (!drop && c.out.size() > c.outHead) {
         ssize_t n = ::send(c.fd, c.out.data() + c.outHead, c.out.size() - c.outHead, MSG_NOSIGNAL);
-        if (n > 0) c.outHead += static_cast<size_t>(n);
-        else if (n < 0 && errno != EAGAIN && errno != EINTR) drop = true;
+        if (n > 0)
+          c.outHead += static_cast<size_t>(n);
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+          drop = true;
         if (c.outHead == c.out.size()) {
           c.out.clear();
           c.outHead = 0;

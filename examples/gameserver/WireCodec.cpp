@@ -71,8 +71,8 @@ bool IsValueChar(char c) { return std::strchr("bcChHiIfdsSAU", c) != nullptr && 
 
 }  // namespace
 
-UnpackResult UnpackBody(const uint8_t* bytes, size_t n, std::string_view format, nlohmann::json& values,
-                        size_t& used, std::string& error) {
+UnpackResult UnpackBody(const uint8_t* bytes, size_t n, std::string_view format, nlohmann::json& values, size_t& used,
+                        std::string& error) {
   values = nlohmann::json::array();
   size_t p = 0;
   auto need = [&](size_t k) { return p + k <= n; };
@@ -98,15 +98,19 @@ UnpackResult UnpackBody(const uint8_t* bytes, size_t n, std::string_view format,
       case 'h':
       case 'H':
         if (!need(2)) return UnpackResult::Incomplete;
-        if (c == 'h') values.push_back(static_cast<int16_t>(GetU16(bytes + p)));
-        else values.push_back(GetU16(bytes + p));
+        if (c == 'h')
+          values.push_back(static_cast<int16_t>(GetU16(bytes + p)));
+        else
+          values.push_back(GetU16(bytes + p));
         p += 2;
         break;
       case 'i':
       case 'I':
         if (!need(4)) return UnpackResult::Incomplete;
-        if (c == 'i') values.push_back(static_cast<int32_t>(GetU32(bytes + p)));
-        else values.push_back(GetU32(bytes + p));
+        if (c == 'i')
+          values.push_back(static_cast<int32_t>(GetU32(bytes + p)));
+        else
+          values.push_back(GetU32(bytes + p));
         p += 4;
         break;
       case 'f': {
@@ -133,15 +137,18 @@ UnpackResult UnpackBody(const uint8_t* bytes, size_t n, std::string_view format,
       case 'U': {
         const size_t width = c == 's' ? 1 : (c == 'A' ? 4 : 2);
         if (!need(width)) return UnpackResult::Incomplete;
-        int64_t len = width == 1 ? bytes[p] : (width == 2 ? GetU16(bytes + p) : static_cast<int32_t>(GetU32(bytes + p)));
+        int64_t len =
+            width == 1 ? bytes[p] : (width == 2 ? GetU16(bytes + p) : static_cast<int32_t>(GetU32(bytes + p)));
         if (len < 0) {
           error = "negative length " + std::to_string(len);
           return UnpackResult::Malformed;
         }
         if (!need(width + static_cast<size_t>(len))) return UnpackResult::Incomplete;
         const uint8_t* body = bytes + p + width;
-        if (c == 'U') values.push_back(Hex(body, static_cast<size_t>(len)));
-        else values.push_back(std::string(reinterpret_cast<const char*>(body), static_cast<size_t>(len)));
+        if (c == 'U')
+          values.push_back(Hex(body, static_cast<size_t>(len)));
+        else
+          values.push_back(std::string(reinterpret_cast<const char*>(body), static_cast<size_t>(len)));
         p += width + static_cast<size_t>(len);
         break;
       }
@@ -209,9 +216,12 @@ bool PackBody(std::string_view format, const nlohmann::json& values, bool compac
           error = "value too long for its count";
           return false;
         }
-        if (c == 's') out.push_back(static_cast<uint8_t>(body.size()));
-        else if (c == 'A') PutU32(out, static_cast<uint32_t>(body.size()));
-        else PutU16(out, static_cast<uint16_t>(body.size()));
+        if (c == 's')
+          out.push_back(static_cast<uint8_t>(body.size()));
+        else if (c == 'A')
+          PutU32(out, static_cast<uint32_t>(body.size()));
+        else
+          PutU16(out, static_cast<uint16_t>(body.size()));
         out.insert(out.end(), body.begin(), body.end());
         break;
       }

@@ -4,11 +4,10 @@
 // booleans, texts; a "U" block is a text of lower-case hex digits.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace GameServer {
 
@@ -19,8 +18,8 @@ void Unscramble(uint8_t* bytes, size_t n, uint8_t& key);
 enum class UnpackResult { Ok, Incomplete, Malformed };
 
 // Reads the values of `format` from `n` bytes; on Ok `used` is the body length and `values` an array.
-UnpackResult UnpackBody(const uint8_t* bytes, size_t n, std::string_view format, nlohmann::json& values,
-                        size_t& used, std::string& error);
+UnpackResult UnpackBody(const uint8_t* bytes, size_t n, std::string_view format, nlohmann::json& values, size_t& used,
+                        std::string& error);
 // Appends the body of `format` built from `values` (one entry per format position, separators
 // included, or one per value character when `compact`); false with `error` for a value that does not fit.
 bool PackBody(std::string_view format, const nlohmann::json& values, bool compact, std::vector<uint8_t>& out,

@@ -26,6 +26,11 @@ void CommandList::Discard() {
   }
 }
 
+size_t CommandList::Count() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_Commands.size();
+}
+
 size_t CommandList::Execute() {
   std::vector<CommandPtr> batch;
   {

@@ -24,8 +24,9 @@ class CommandList {
   size_t Execute();
   // Destroys the queued commands unrun (their destructors give back what they hold).
   void Discard();
-  // Any thread: whether commands are waiting.
+  // Any thread: whether commands are waiting, and how many.
   bool Empty() const;
+  size_t Count() const;
 
  private:
   mutable std::mutex m_Lock;

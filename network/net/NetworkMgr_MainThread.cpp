@@ -72,7 +72,8 @@ void Proxy::CloseRecv() {
 }
 
 void Proxy::SetNetworkEncryptCipher(uint8_t cipher) {
-  NetworkMgr_NetworkThread::Inst().AddCommand(std::make_unique<SetNetworkEncryptCipher_NetworkThread>(m_StreamId, cipher));
+  NetworkMgr_NetworkThread::Inst().AddCommand(
+      std::make_unique<SetNetworkEncryptCipher_NetworkThread>(m_StreamId, cipher));
 }
 
 void Proxy::TryDestroy() {

@@ -19,9 +19,7 @@ NetworkMgr_NetworkThread& NetworkMgr_NetworkThread::Inst() {
   return *inst;
 }
 
-NetworkMgr_NetworkThread::NetworkMgr_NetworkThread() {
-  m_WakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-}
+NetworkMgr_NetworkThread::NetworkMgr_NetworkThread() { m_WakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
 
 NetworkMgr_NetworkThread::~NetworkMgr_NetworkThread() {
   Clear();
@@ -63,7 +61,8 @@ void NetworkMgr_NetworkThread::AddCommand(CommandPtr cmd) {
 }
 
 std::shared_ptr<INetworkStream> NetworkMgr_NetworkThread::CreateTCPClient(
-    int32_t streamId, const std::string& ip, uint16_t port, std::shared_ptr<INetworkStreamParser_NetworkThread> parser) {
+    int32_t streamId, const std::string& ip, uint16_t port,
+    std::shared_ptr<INetworkStreamParser_NetworkThread> parser) {
   auto stream = std::make_shared<TCPNetworkStream_NetworkThread>(streamId, std::move(parser), *this);
   AddNetworkStream(stream);
   stream->Connect(ip, port);

@@ -63,6 +63,8 @@ class NetworkMgr_NetworkThread {
   void AddNetworkStream(std::shared_ptr<INetworkStream_NetworkThread> stream);
   void RemoveNetworkStream(const INetworkStream_NetworkThread& stream);
 
+  // Any thread: commands waiting for the network thread (diagnostics, tests).
+  size_t QueuedCommandCount() const { return m_CommandList.Count(); }
   // Whether a network thread runs (main thread).
   bool IsThreadRunning() const { return m_Thread.joinable(); }
 
@@ -86,7 +88,7 @@ class NetworkMgr_NetworkThread {
   std::atomic<bool> m_Idle{false};
   std::atomic<bool> m_Posted{false};
   std::vector<std::shared_ptr<INetworkStream_NetworkThread>> m_PollCopy;  // network thread only
-  std::vector<pollfd> m_WaitFds;                                         // network thread only
+  std::vector<pollfd> m_WaitFds;                                          // network thread only
 };
 
 // Network thread only: one non-blocking IPv4 TCP client connection.

@@ -62,7 +62,8 @@ void TCPStream::Connect(const std::string& ip, uint16_t port) {
   } else if (fd >= 0) {
     // Non-blocking from the start: the connect completes (or fails) within the readiness wait below.
     SocketUtil::SetNonBlocking(fd);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NetworkMgr_NetworkThread::ConnectWaitMs.load());
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(NetworkMgr_NetworkThread::ConnectWaitMs.load());
     int rc;
     do {
       rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
@@ -77,7 +78,7 @@ void TCPStream::Connect(const std::string& ip, uint16_t port) {
       // Clear() ends the wait early through the wake-up descriptor.
       bool settled = false;
       for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || m_Owner.m_Stop.load()) break;
         pollfd p[2] = {{m_Owner.m_WakeFd, POLLIN, 0}, {settled ? -1 : fd, POLLOUT, 0}};
         int n = ::poll(p, 2, static_cast<int>(left.count()));

@@ -19,16 +19,14 @@ int CLuaUnpackInfoTable::CalcUnapckArgCount(std::string_view lpszArgFormat) {
   return static_cast<int>(lpszArgFormat.size());
 }
 
-void CLuaUnpackInfoTable::AddUnPackFunc(int16_t nFuncId, std::string_view lpszTableName,
-                                        std::string_view lpszFuncName,
+void CLuaUnpackInfoTable::AddUnPackFunc(int16_t nFuncId, std::string_view lpszTableName, std::string_view lpszFuncName,
                                         const std::optional<std::string>& lpszArgFormat) {
   if (!lpszArgFormat) throw std::invalid_argument("AddUnPackFunc: the argument format is absent");
   const std::string& format = *lpszArgFormat;
   for (char c : format) {
     if (c >= '0' && c <= '9')
       throw std::invalid_argument("AddUnPackFunc: the argument format \"" + format + "\" of " +
-                                  std::string(lpszTableName) + ":" + std::string(lpszFuncName) +
-                                  " holds a digit");
+                                  std::string(lpszTableName) + ":" + std::string(lpszFuncName) + " holds a digit");
   }
   auto entry = std::make_shared<LuaUnPackInfo>();
   entry->m_szTableName = lpszTableName;
@@ -38,8 +36,7 @@ void CLuaUnpackInfoTable::AddUnPackFunc(int16_t nFuncId, std::string_view lpszTa
     entry->m_nArgs = CalcUnapckArgCount(format);
     entry->m_nCount = 0;
     if (entry->m_nArgs >= 200)
-      Platform::Log::Error("The field " + entry->m_szTableName + ":" + entry->m_szFuncName +
-                           " has too many arguments");
+      Platform::Log::Error("The field " + entry->m_szTableName + ":" + entry->m_szFuncName + " has too many arguments");
   }
   const int maxId = RPCConnection::MAX_RPCID.load(std::memory_order_relaxed);
   if (nFuncId >= maxId)

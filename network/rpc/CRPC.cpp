@@ -52,8 +52,7 @@ int32_t CRPC::l_unpack(Common::CBuffer& buffer, int32_t beginindex, int64_t& nRe
     bool ok = true;
     switch (c) {
       case ' ':
-      case ',':
-        continue;
+      case ',': continue;
       case 'b': {
         bool v = false;
         ok = buffer.TryGet(v, p);
@@ -97,9 +96,7 @@ int32_t CRPC::l_unpack(Common::CBuffer& buffer, int32_t beginindex, int64_t& nRe
         if (ok) slot = ScriptValue(std::move(*bytes));
         break;
       }
-      default:
-        Platform::Log::Error("bad argment");
-        continue;
+      default: Platform::Log::Error("bad argment"); continue;
     }
     if (!ok) {
       complete = false;
@@ -124,8 +121,8 @@ int32_t CRPC::l_unpack(Common::CBuffer& buffer, int32_t beginindex, int64_t& nRe
 namespace {
 
 [[noreturn]] void BadValue(char c, size_t k, const std::string& why) {
-  throw std::invalid_argument(std::string("l_pack: the value at position ") + std::to_string(k) + " for '" + c +
-                              "' " + why);
+  throw std::invalid_argument(std::string("l_pack: the value at position ") + std::to_string(k) + " for '" + c + "' " +
+                              why);
 }
 
 std::string_view Trim(std::string_view s) {
@@ -147,7 +144,9 @@ double ParseNumberText(std::string_view text, bool integer, char c, size_t k) {
   }
   double d = 0;
   auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
-  if (ec == std::errc::result_out_of_range) throw std::overflow_error(std::string("l_pack: the value at position ") + std::to_string(k) + " is out of range for '" + c + "'");
+  if (ec == std::errc::result_out_of_range)
+    throw std::overflow_error(std::string("l_pack: the value at position ") + std::to_string(k) +
+                              " is out of range for '" + c + "'");
   if (ec != std::errc() || ptr != t.data() + t.size()) BadValue(c, k, "is a text that is no number");
   return d;
 }
@@ -227,7 +226,7 @@ bool ToBool(const ScriptValue& v, char c, size_t k) {
   }
 }
 
-void Put(Common::CBuffer& buffer, int32_t written, int32_t width) {
+void Put(Common::CBuffer&, int32_t written, int32_t width) {
   if (written != width) throw std::length_error("l_pack: the message is longer than its buffer's limit");
 }
 
@@ -245,14 +244,31 @@ void CRPC::PackValues(Common::CBuffer& buffer, std::string_view format, const RP
       case ' ':
       case ',': continue;
       case 'b': Put(buffer, buffer.Write(ToBool(datas[static_cast<int32_t>(k)], c, k)), 1); break;
-      case 'c': Put(buffer, buffer.Write(static_cast<uint8_t>(static_cast<int8_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, -128, 127)))), 1); break;
-      case 'C': Put(buffer, buffer.Write(static_cast<uint8_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, 0, 255))), 1); break;
-      case 'h': Put(buffer, buffer.Write(static_cast<int16_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, -32768, 32767))), 2); break;
-      case 'H': Put(buffer, buffer.Write(static_cast<uint16_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, 0, 65535))), 2); break;
-      case 'i':
-        Put(buffer, buffer.Write(static_cast<int32_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, INT32_MIN, INT32_MAX))), 4);
+      case 'c':
+        Put(buffer,
+            buffer.Write(
+                static_cast<uint8_t>(static_cast<int8_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, -128, 127)))),
+            1);
         break;
-      case 'I': Put(buffer, buffer.Write(static_cast<uint32_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, 0, UINT32_MAX))), 4); break;
+      case 'C':
+        Put(buffer, buffer.Write(static_cast<uint8_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, 0, 255))), 1);
+        break;
+      case 'h':
+        Put(buffer, buffer.Write(static_cast<int16_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, -32768, 32767))),
+            2);
+        break;
+      case 'H':
+        Put(buffer, buffer.Write(static_cast<uint16_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, 0, 65535))), 2);
+        break;
+      case 'i':
+        Put(buffer,
+            buffer.Write(static_cast<int32_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, INT32_MIN, INT32_MAX))),
+            4);
+        break;
+      case 'I':
+        Put(buffer, buffer.Write(static_cast<uint32_t>(ToInteger(datas[static_cast<int32_t>(k)], c, k, 0, UINT32_MAX))),
+            4);
+        break;
       case 'f': Put(buffer, buffer.Write(static_cast<float>(ToReal(datas[static_cast<int32_t>(k)], c, k))), 4); break;
       case 'd': Put(buffer, buffer.Write(ToReal(datas[static_cast<int32_t>(k)], c, k)), 8); break;
       case 's':
@@ -260,16 +276,21 @@ void CRPC::PackValues(Common::CBuffer& buffer, std::string_view format, const RP
       case 'A': {
         const ScriptValue& v = datas[static_cast<int32_t>(k)];
         std::string_view text;
-        if (const std::string* s = v.TryGet<std::string>()) text = *s;
-        else if (!v.IsNullOrEmpty()) BadValue(c, k, "is not a text");
+        if (const std::string* s = v.TryGet<std::string>())
+          text = *s;
+        else if (!v.IsNullOrEmpty())
+          BadValue(c, k, "is not a text");
         const size_t max = c == 's' ? 255 : (c == 'S' ? 65535 : static_cast<size_t>(INT32_MAX));
         if (text.size() > max)
           throw std::length_error(std::string("l_pack: the text at position ") + std::to_string(k) + " is " +
                                   std::to_string(text.size()) + " bytes, more than '" + c + "' can count");
         const auto n = static_cast<uint32_t>(text.size());
-        if (c == 's') Put(buffer, buffer.Write(static_cast<uint8_t>(n)), 1);
-        else if (c == 'S') Put(buffer, buffer.Write(static_cast<uint16_t>(n)), 2);
-        else Put(buffer, buffer.Write(static_cast<int32_t>(n)), 4);
+        if (c == 's')
+          Put(buffer, buffer.Write(static_cast<uint8_t>(n)), 1);
+        else if (c == 'S')
+          Put(buffer, buffer.Write(static_cast<uint16_t>(n)), 2);
+        else
+          Put(buffer, buffer.Write(static_cast<int32_t>(n)), 4);
         PutBytes(buffer, reinterpret_cast<const uint8_t*>(text.data()), text.size());
         break;
       }

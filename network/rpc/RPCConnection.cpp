@@ -141,7 +141,8 @@ void RPCConnection::SetPauseRpc(bool bVal) {
       Deliver(held[i]);
     } catch (...) {
       // Keep what was not delivered yet, ahead of anything held meanwhile.
-      m_PasueRpcList.insert(m_PasueRpcList.begin(), std::make_move_iterator(held.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+      m_PasueRpcList.insert(m_PasueRpcList.begin(),
+                            std::make_move_iterator(held.begin() + static_cast<std::ptrdiff_t>(i) + 1),
                             std::make_move_iterator(held.end()));
       throw;
     }

@@ -59,13 +59,21 @@ class RPCConnection {
   RPCConnection(const RPCConnection&) = delete;
   RPCConnection& operator=(const RPCConnection&) = delete;
 
-  void AddOnConnected(ConnectionDelegate callback, const void* key = nullptr) { onConnected.Add(std::move(callback), key); }
+  void AddOnConnected(ConnectionDelegate callback, const void* key = nullptr) {
+    onConnected.Add(std::move(callback), key);
+  }
   void RemoveOnConnected(const void* key) { onConnected.Remove(key); }
-  void AddOnConnectFailed(ConnectionDelegate callback, const void* key = nullptr) { onConnectFailed.Add(std::move(callback), key); }
+  void AddOnConnectFailed(ConnectionDelegate callback, const void* key = nullptr) {
+    onConnectFailed.Add(std::move(callback), key);
+  }
   void RemoveOnConnectFailed(const void* key) { onConnectFailed.Remove(key); }
-  void AddOnDisconnected(ConnectionDelegate callback, const void* key = nullptr) { onDisconnected.Add(std::move(callback), key); }
+  void AddOnDisconnected(ConnectionDelegate callback, const void* key = nullptr) {
+    onDisconnected.Add(std::move(callback), key);
+  }
   void RemoveOnDisconnected(const void* key) { onDisconnected.Remove(key); }
-  void AddLuaDispatchRpc(LuaDispatchRpcDelegate callback, const void* key = nullptr) { luaDispatchRpc.Add(std::move(callback), key); }
+  void AddLuaDispatchRpc(LuaDispatchRpcDelegate callback, const void* key = nullptr) {
+    luaDispatchRpc.Add(std::move(callback), key);
+  }
   void RemoveLuaDispatchRpc(const void* key) { luaDispatchRpc.Remove(key); }
 
   // CAppClient::GasConn = this connection; ClearGameConn clears it only if it is this one.
@@ -162,6 +170,7 @@ class RPCConnection::RPCStreamHandler_MainThread final : public Network::INetwor
   void OnConnectFailed(Network::INetworkStream& stream) override;
   void OnDisconnected(Network::INetworkStream& stream) override;
   void OnDataReceived(Network::INetworkStream& stream, Network::NetworkMessage data) override;
+
  private:
   std::shared_ptr<RPCConnection*> m_Conn;
 };

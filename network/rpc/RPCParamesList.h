@@ -21,8 +21,10 @@ class RPCParamesList {
   // Throws std::out_of_range for an index outside the list.
   const Platform::ScriptValue& operator[](int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= list.size())
-      throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the "
-                              "collection. (Parameter 'index', was " + std::to_string(index) + ")");
+      throw std::out_of_range(
+          "Index was out of range. Must be non-negative and less than the size of the "
+          "collection. (Parameter 'index', was " +
+          std::to_string(index) + ")");
     return list[static_cast<size_t>(index)];
   }
 };

@@ -22,7 +22,8 @@ char FirstValueChar(const std::string& format) {
 
 }  // namespace
 
-Parser::RPCStreamParser_NetworkThread(std::shared_ptr<SharedState> shared, std::shared_ptr<Network::INetworkStream> stream)
+Parser::RPCStreamParser_NetworkThread(std::shared_ptr<SharedState> shared,
+                                      std::shared_ptr<Network::INetworkStream> stream)
     : m_Shared(std::move(shared)), m_Stream(std::move(stream)) {}
 
 bool Parser::EncryptEnabled() const {
