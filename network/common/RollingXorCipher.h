@@ -19,7 +19,7 @@ namespace GameApp::Engine::Common {
 
 class RollingXorCipher {
  public:
-  enum class Kernel { Reference, Sse2, Avx2 };
+  enum class Kernel { Reference, Sse2, Avx2, Avx512 };
 
   // The fastest kernel this CPU runs (chosen once).
   static Kernel Best();
