@@ -63,8 +63,11 @@ TEST_F(OsCheck, IosComparesMajorThenMinor) {
     const char* device;
     const char* required;
     bool fits;
-  } cases[] = {{"iOS 14.4", "14.5", false}, {"iOS 15.0", "14.5", true}, {"iPhone OS 14.5", "14.5", true},
-               {"iOS 13.9", "14.0", false}, {"iOS 14.4", "fourteen", false}};
+  } cases[] = {{"iOS 14.4", "14.5", false},
+               {"iOS 15.0", "14.5", true},
+               {"iPhone OS 14.5", "14.5", true},
+               {"iOS 13.9", "14.0", false},
+               {"iOS 14.4", "fourteen", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);
     Os(c.device);
@@ -80,9 +83,10 @@ TEST_F(OsCheck, IosLogsEachStep) {
   Os("iOS 14.4");
   client.m_PostProcessEffectOSRequireList["IOS"] = "14.5";
   client.DoCheckPostProcessEffectMinOSVersionInfo();
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"#qv DoCheckPostProcessEffectMinOSVersionInfo === 1: iOS 14.4, True, False",
-                                                   "#qv DoCheckPostProcessEffectMinOSVersionInfo === 2: 14, 4, 14, 5",
-                                                   "#qv DoCheckPostProcessEffectMinOSVersionInfo === 3: False"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"#qv DoCheckPostProcessEffectMinOSVersionInfo === 1: iOS 14.4, True, False",
+                                      "#qv DoCheckPostProcessEffectMinOSVersionInfo === 2: 14, 4, 14, 5",
+                                      "#qv DoCheckPostProcessEffectMinOSVersionInfo === 3: False"}));
 }
 
 TEST_F(OsCheck, AndroidComparesTheApiLevel) {
@@ -119,7 +123,8 @@ TEST_F(OsCheck, NeitherSystemWritesOnlyTheFirstLine) {
   LogCapture log;
   Os("Linux 6.1");
   client.DoCheckPostProcessEffectMinOSVersionInfo();
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"#qv DoCheckPostProcessEffectMinOSVersionInfo === 1: Linux 6.1, False, False"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"#qv DoCheckPostProcessEffectMinOSVersionInfo === 1: Linux 6.1, False, False"}));
 }
 
 }  // namespace

@@ -71,23 +71,22 @@ Outcome Run(RPC::RPCConnection& conn, const std::vector<uint8_t>& stream, const 
   uint8_t key = startKey;
   if (encrypt) parser->SwitchEncrypt(startKey), recorder->pending = -1;
   auto parse = [&]() -> bool {
-    try {
-      auto list = parser->RPCParser(buffer);
-      if (!list) return false;
-      for (auto& m : *list) out.messages.push_back(Describe(m));
-    } catch (const std::exception&) {
-      return false;
-    }
-    if (recorder->pending >= 0 && !encrypt) {
+    for (;;) {
+      try {
+        auto list = parser->RPCParser(buffer);
+        if (!list) return false;
+        for (auto& m : *list) out.messages.push_back(Describe(m));
+      } catch (const std::exception&) {
+        return false;
+      }
+      if (recorder->pending < 0 || encrypt) return true;
+      // The stream's switch: unscramble what is left and parse it at once.
       encrypt = true;
       key = static_cast<uint8_t>(recorder->pending);
       recorder->pending = -1;
-      if (buffer.DataLength() > 0) {
-        buffer.Decrypt(buffer.DataLength(), key);
-        return parse();
-      }
+      if (buffer.DataLength() == 0) return true;
+      buffer.Decrypt(buffer.DataLength(), key);
     }
-    return true;
   };
   size_t at = 0;
   for (size_t c : chunks) {

@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (!rpc.datas || rpc.datas->size() != format.size()) std::abort();
-  if (nReadLen < 0 || begin + nReadLen > static_cast<int64_t>(bodySize) || rpc.len != begin + nReadLen) std::abort();
+  if (nReadLen < 0 || (nReadLen > 0 && begin + nReadLen > static_cast<int64_t>(bodySize)) ||
+      rpc.len != begin + nReadLen)
+    std::abort();
   for (size_t i = static_cast<size_t>(n); i < rpc.datas->size(); ++i)
     if (!(*rpc.datas)[i].IsEmpty()) std::abort();
 

@@ -10,6 +10,8 @@ namespace GameApp::Engine::Network::SocketUtil {
 // A new IPv4 TCP socket with close-on-exec, or -1 with errno set.
 int CreateTcpSocket();
 bool SetNonBlocking(int fd);
+// Sends each write at once (every write is a whole message; coalescing would only add latency).
+bool SetNoDelay(int fd);
 // Fills `addr` from a dotted-decimal IPv4 text and a port; false when the text is not an address.
 bool MakeAddress(const std::string& ip, uint16_t port, sockaddr_in* addr);
 // "a.b.c.d:port", or "" when the socket has no such endpoint (not bound, not connected, closed).

@@ -62,6 +62,7 @@ void TCPStream::Connect(const std::string& ip, uint16_t port) {
   } else if (fd >= 0) {
     // Non-blocking from the start: the connect completes (or fails) within the readiness wait below.
     SocketUtil::SetNonBlocking(fd);
+    SocketUtil::SetNoDelay(fd);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(NetworkMgr_NetworkThread::ConnectWaitMs.load());
     int rc;

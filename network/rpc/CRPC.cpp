@@ -43,12 +43,12 @@ bool ReadText(Common::CBuffer& buffer, char c, int32_t& p, ScriptValue& slot) {
 
 int32_t CRPC::l_unpack(Common::CBuffer& buffer, int32_t beginindex, int64_t& nReadLen, std::string_view lpszArgFormat,
                        LuaRPC& rpc) {
-  auto datas = std::make_shared<Platform::ScriptArray>(lpszArgFormat.size());
+  Platform::ScriptArray& datas = rpc.datas.emplace(lpszArgFormat.size());
   int32_t p = beginindex;
   int32_t n = 0;
   bool complete = true;
   for (char c : lpszArgFormat) {
-    ScriptValue& slot = (*datas)[static_cast<size_t>(n)];
+    ScriptValue& slot = datas[static_cast<size_t>(n)];
     bool ok = true;
     switch (c) {
       case ' ':
@@ -106,12 +106,11 @@ int32_t CRPC::l_unpack(Common::CBuffer& buffer, int32_t beginindex, int64_t& nRe
   }
   if (!complete) {
     nReadLen = 0;
-    rpc.datas = nullptr;
+    rpc.datas.reset();
     rpc.len = 0;
     return -1;
   }
   nReadLen = static_cast<int64_t>(p) - beginindex;
-  rpc.datas = std::move(datas);
   rpc.len = p;
   return n;
 }

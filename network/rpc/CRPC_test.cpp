@@ -80,7 +80,7 @@ TEST(CRPCUnpack, AnIncompleteBodyReadsNothingUntilItsLastByteArrives) {
   rpc.len = 9;
   EXPECT_EQ(CRPC::l_unpack(buffer, 2, nReadLen, "i", rpc), -1);
   EXPECT_EQ(nReadLen, 0);
-  EXPECT_EQ(rpc.datas, nullptr);
+  EXPECT_FALSE(rpc.datas);
   EXPECT_EQ(rpc.len, 0);
   EXPECT_EQ(buffer.Offset(), 0);
   Feed(buffer, {0x00});
@@ -178,8 +178,8 @@ TEST(CRPCPack, PackedValuesUnpackToThemselves) {
   int64_t n = 0;
   LuaRPC rpc;
   ASSERT_EQ(CRPC::l_unpack(buffer, 2, n, "cCbSiU", rpc), 6);
-  EXPECT_EQ(*rpc.datas, (ScriptArray{int32_t(-1), int32_t(255), true, "\xE4\xBD\xA0", int32_t(-40000),
-                                     ScriptBytes(Bytes{9, 8})}));
+  EXPECT_EQ(*rpc.datas,
+            (ScriptArray{int32_t(-1), int32_t(255), true, "\xE4\xBD\xA0", int32_t(-40000), ScriptBytes(Bytes{9, 8})}));
 }
 
 TEST(CRPCPack, ValuesThatDoNotFitAreErrors) {

@@ -173,7 +173,7 @@ void RPCConnection::Deliver(Network::NetworkMessage& rpc) {
     return;
   }
   const LuaRPC& lua = std::get<LuaRPC>(rpc);
-  luaDispatchRpc.Invoke(lua.id, lua.datas);
+  luaDispatchRpc.Invoke(lua.id, lua.datas ? &*lua.datas : nullptr);
 }
 
 void RPCConnection::DispatchRpc(const std::shared_ptr<IEngineRpcGas2Gac>& rpc) {
@@ -184,7 +184,7 @@ void RPCConnection::DispatchRpc(const std::shared_ptr<IEngineRpcGas2Gac>& rpc) {
   handler(rpc);
 }
 
-void RPCConnection::DispatchRpc(uint16_t rpcId, const std::shared_ptr<Platform::ScriptArray>& datas) {
+void RPCConnection::DispatchRpc(uint16_t rpcId, const Platform::ScriptArray* datas) {
   luaDispatchRpc.Invoke(rpcId, datas);
 }
 

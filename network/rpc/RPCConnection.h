@@ -42,7 +42,8 @@ class RPCConnection {
   class RPCStreamParser_NetworkThread;
 
   using ConnectionDelegate = std::function<void(RPCConnection&)>;
-  using LuaDispatchRpcDelegate = std::function<void(uint16_t, const std::shared_ptr<Platform::ScriptArray>&)>;
+  // The rpc id and the argument array (null for a message without arguments).
+  using LuaDispatchRpcDelegate = std::function<void(uint16_t, const Platform::ScriptArray*)>;
   using EngineRpcHandler = Callback<const std::shared_ptr<IEngineRpcGas2Gac>&>;
 
   // The highest rpc id the parsers accept, for the whole process; 10000 at start.
@@ -51,7 +52,7 @@ class RPCConnection {
   HandlerList<RPCConnection&> onConnected;
   HandlerList<RPCConnection&> onConnectFailed;
   HandlerList<RPCConnection&> onDisconnected;
-  HandlerList<uint16_t, const std::shared_ptr<Platform::ScriptArray>&> luaDispatchRpc;
+  HandlerList<uint16_t, const Platform::ScriptArray*> luaDispatchRpc;
 
   RPCConnection();
   // Shuts a stream it still holds; no callback of this connection runs afterwards.
@@ -130,7 +131,7 @@ class RPCConnection {
   // Main thread: one received message, in arrival order.
   void Dispatch(Network::NetworkMessage rpc);
   void DispatchRpc(const std::shared_ptr<IEngineRpcGas2Gac>& rpc);
-  void DispatchRpc(uint16_t rpcId, const std::shared_ptr<Platform::ScriptArray>& datas);
+  void DispatchRpc(uint16_t rpcId, const Platform::ScriptArray* datas);
 
   // Host only: a parser over this connection's receive formats for `stream` (tests, fuzzing and the
   // benchmarks drive the parser without a socket; the handshake switch goes to `stream`).

@@ -23,7 +23,8 @@ using Bytes = std::vector<uint8_t>;
 Bytes Le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 Bytes Le32(int32_t v) {
   auto u = static_cast<uint32_t>(v);
-  return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
+  return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+          static_cast<uint8_t>(u >> 24)};
 }
 Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -62,7 +63,7 @@ struct Loopback : ::testing::Test {
     conn->AddOnConnected([this](RPCConnection&) { events.push_back("connected"); });
     conn->AddOnConnectFailed([this](RPCConnection&) { events.push_back("connect failed"); });
     conn->AddOnDisconnected([this](RPCConnection&) { events.push_back("disconnected"); });
-    conn->AddLuaDispatchRpc([this](uint16_t id, const std::shared_ptr<ScriptArray>& datas) {
+    conn->AddLuaDispatchRpc([this](uint16_t id, const ScriptArray* datas) {
       got.push_back({id, datas ? *datas : ScriptArray{}});
     });
   }
@@ -72,9 +73,10 @@ struct Loopback : ::testing::Test {
     Network::NetworkMgr_NetworkThread::Inst().Clear();
   }
   void Connect() {
+    const size_t seen = events.size();
     conn->Connect("127.0.0.1", peer.Port());
     ASSERT_TRUE(peer.Accept());
-    ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return events.size() > seen; }));
     ASSERT_EQ(events.back(), "connected");
     conn->DropSend(false);
   }

@@ -27,7 +27,8 @@ void Feed(Common::CBuffer& b, const Bytes& bytes) {
 Bytes Le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 Bytes Le32(int32_t v) {
   auto u = static_cast<uint32_t>(v);
-  return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
+  return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+          static_cast<uint8_t>(u >> 24)};
 }
 Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -115,7 +116,7 @@ TEST_F(Parser, AnEmptyFormatIsTheIdAlone) {
   Feed(buffer, Cat({Le16(201), Le16(201)}));
   auto list = Parse();
   ASSERT_EQ(list->size(), 2u);
-  EXPECT_EQ(Lua((*list)[0]).datas, nullptr);
+  EXPECT_FALSE(Lua((*list)[0]).datas);
   EXPECT_EQ(Lua((*list)[0]).len, 0);
 }
 
@@ -246,7 +247,7 @@ struct Dispatching : ::testing::Test {
   RPCConnection conn;
   std::vector<uint16_t> got;
   void SetUp() override {
-    conn.AddLuaDispatchRpc([this](uint16_t id, const std::shared_ptr<ScriptArray>&) { got.push_back(id); });
+    conn.AddLuaDispatchRpc([this](uint16_t id, const ScriptArray*) { got.push_back(id); });
   }
   static NetworkMessage Msg(uint16_t id) {
     LuaRPC rpc;
@@ -277,7 +278,7 @@ TEST_F(Dispatching, PausingAgainDeliversWhatWasHeldAndHoldsNewMessages) {
 TEST_F(Dispatching, AThrowingHandlerLosesNoHeldMessage) {
   RPCConnection c;
   std::vector<uint16_t> seen;
-  c.AddLuaDispatchRpc([&](uint16_t id, const std::shared_ptr<ScriptArray>&) {
+  c.AddLuaDispatchRpc([&](uint16_t id, const ScriptArray*) {
     seen.push_back(id);
     if (id == 102) throw std::runtime_error("script error");
   });

@@ -57,7 +57,7 @@ class ChunkParser : public INetworkStreamParser_NetworkThread {
       RPC::LuaRPC rpc;
       rpc.id = 100;
       rpc.len = m_Size;
-      rpc.datas = std::make_shared<Platform::ScriptArray>();
+      rpc.datas.emplace();
       rpc.datas->push_back(Platform::ScriptBytes(buffer.ReadPtr(), static_cast<size_t>(m_Size)));
       buffer.Skip(m_Size);
       list.push_back(std::move(rpc));
