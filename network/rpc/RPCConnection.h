@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@
 #include "network/rpc/LuaRPC.h"
 
 namespace GameApp::Engine::RPC {
+
+// The byte layout of the stream (see above): every message starts with its 2-byte rpc id; ids from
+// FirstScriptRpcId on are script RPCs.
+struct RpcWireFormat {
+  static constexpr int32_t RpcIdLength = 2;
+  static constexpr uint16_t FirstScriptRpcId = static_cast<uint16_t>(EEngineGas2GacRpcId::eGas2GacOCI_Lua_Start);
+};
+
+// The exception type of the RPC layer; only the scripts make one.
+class RPCException : public std::runtime_error {
+ public:
+  explicit RPCException(const std::string& message) : std::runtime_error(message) {}
+};
 
 // The handler shapes of engine RPCs (RegisterEngineRPC): no result, as many arguments as type arguments.
 template <class... Args>

@@ -11,8 +11,6 @@ using Parser = RPCConnection::RPCStreamParser_NetworkThread;
 
 namespace {
 
-constexpr uint16_t kLuaStart = static_cast<uint16_t>(EEngineGas2GacRpcId::eGas2GacOCI_Lua_Start);
-
 // The format character of the first value, or 0 when the format has none.
 char FirstValueChar(const std::string& format) {
   for (char c : format)
@@ -52,22 +50,22 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
   }
   while (buffer.DataLength() >= 2) {
     uint16_t id = 0;
-    buffer.TryGet(id, 0);
+    buffer.TryGet(id, 0);  // a peek: the id is consumed with its body
     if (static_cast<int32_t>(id) > RPCConnection::MAX_RPCID.load(std::memory_order_relaxed)) {
       Platform::Log::Error("=========== Get wrong rpcid big than max: " + std::to_string(id));
       return std::nullopt;
     }
-    if (id >= kLuaStart) {
+    if (id >= RpcWireFormat::FirstScriptRpcId) {
       auto it = table->find(static_cast<int>(id));
       const LuaUnPackInfo& entry = it == table->end() ? *defaultEntry : *it->second;
       LuaRPC rpc;
       rpc.id = id;
       if (entry.m_szArgFormat.empty()) {
-        buffer.Skip(2);
+        buffer.Skip(RpcWireFormat::RpcIdLength);
       } else {
         int64_t nReadLen = 0;
-        if (CRPC::l_unpack(buffer, 2, nReadLen, entry.m_szArgFormat, rpc) < 0) break;  // incomplete
-        buffer.Skip(static_cast<int32_t>(2 + nReadLen));
+        if (CRPC::l_unpack(buffer, RpcWireFormat::RpcIdLength, nReadLen, entry.m_szArgFormat, rpc) < 0) break;  // incomplete
+        buffer.Skip(static_cast<int32_t>(RpcWireFormat::RpcIdLength + nReadLen));
       }
       if (lookForHandshake && entry.m_szFuncName == "HandShakeOk") {
         if (!rpc.datas || FirstValueChar(entry.m_szArgFormat) != 'i')
