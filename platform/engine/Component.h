@@ -55,6 +55,9 @@ class Component : public Object {
   template <class T>
   std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
+  // True from the start of its destruction (disable and destroy steps running) on.
+  bool IsBeingDestroyed() const { return m_destroying; }
+
   // "Type (object path)" for log lines.
   std::string Describe() const;
   // Class name for log lines (demangled type name).
@@ -68,6 +71,7 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   GameObject* m_gameObject = nullptr;
+  bool m_destroying = false;
 };
 
 // An animation event as the animation system delivers it: the function it names and one argument.

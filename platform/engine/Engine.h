@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/OnceCallback.h"
 #include "platform/engine/ThreadChecker.h"
-#include <random>
 
 namespace Platform {
 
@@ -64,21 +64,21 @@ const char* FramePhaseName(FramePhase phase);
 
 struct EngineOptions {
   // Default: the system clock.
-  std::shared_ptr<Clock> clock;
+  std::shared_ptr<Clock> clock = nullptr;
   // The application package (built-in resources, streaming assets); none: no resources.
-  std::shared_ptr<Package> package;
+  std::shared_ptr<Package> package = nullptr;
   // The persistent data folder (created when missing); empty: preferences stay in memory.
-  std::filesystem::path dataPath;
+  std::filesystem::path dataPath = {};
   // Seed of the engine's random numbers; unset: seeded from the system's random device.
-  std::optional<uint32_t> randomSeed;
+  std::optional<uint32_t> randomSeed = std::nullopt;
   int screenWidth = 1080;
   int screenHeight = 1920;
 };
 
 struct RunLimits {
-  std::optional<int64_t> frames;   // stop after this many frames
-  std::optional<double> seconds;   // stop once this much real time has passed
-  double fps = 60;                 // frames per second; the loop sleeps between frames on a real clock
+  std::optional<int64_t> frames = std::nullopt;  // stop after this many frames
+  std::optional<double> seconds = std::nullopt;  // stop once this much real time has passed
+  double fps = 60;                               // frames per second; the loop sleeps between frames on a real clock
 };
 
 class Engine {

@@ -82,6 +82,7 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Transform;
+  friend class Component;
   GameObject(World& world, std::string name);
 
   Component* AttachComponent(std::unique_ptr<Component> component);

@@ -70,8 +70,7 @@ class Handle {
     }
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : m_life(other.m_life), m_ptr(other.m_ptr) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : m_life(other.m_life), m_ptr(other.m_ptr) {}
 
   T* Get() const { return m_life && m_life->alive ? m_ptr : nullptr; }
   T* operator->() const { return Get(); }

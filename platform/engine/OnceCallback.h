@@ -17,8 +17,9 @@ class OnceCallback<R(Args...)> {
   OnceCallback() = default;
   OnceCallback(std::nullptr_t) {}
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, OnceCallback> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-  OnceCallback(F&& f) : m_impl(std::make_unique<Impl<std::decay_t<F>>>(std::forward<F>(f))) {}
+  requires(!std::is_same_v<std::decay_t<F>, OnceCallback> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+      OnceCallback(F&& f)
+      : m_impl(std::make_unique<Impl<std::decay_t<F>>>(std::forward<F>(f))) {}
 
   OnceCallback(OnceCallback&&) noexcept = default;
   OnceCallback& operator=(OnceCallback&&) noexcept = default;

@@ -55,7 +55,7 @@ class Package {
   std::filesystem::path m_path;
   std::filesystem::path m_canonicalRoot;  // folder packages
   mutable std::mutex m_zipMutex;
-  void* m_zip = nullptr;  // zip_t*, guarded by m_zipMutex
+  void* m_zip = nullptr;              // zip_t*, guarded by m_zipMutex
   std::unique_ptr<ZipIndex> m_index;  // zip entries, immutable after Open
 };
 

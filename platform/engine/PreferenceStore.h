@@ -66,7 +66,9 @@ class PreferenceStore {
   // stay pending and the next write tries again.
   bool Save();
   // End of frame: writes pending changes.
-  void Flush() { if (m_dirty) Save(); }
+  void Flush() {
+    if (m_dirty) Save();
+  }
   bool HasPendingChanges() const { return m_dirty; }
   const std::filesystem::path& File() const { return m_file; }
 

@@ -47,9 +47,11 @@ struct WaitForSecondsRealtime {
   double seconds;
 };
 
+class RoutineHandle;
 namespace detail {
 struct RoutineRecord;
 class RoutinePromise;
+void SuspendForRoutine(RoutineRecord& record, const RoutineHandle& other);
 }  // namespace detail
 
 // Refers to a started routine; reads as not running once it has ended. Cheap to copy.
@@ -65,6 +67,7 @@ class RoutineHandle {
  private:
   friend class RoutineScheduler;
   friend class detail::RoutinePromise;
+  friend void detail::SuspendForRoutine(detail::RoutineRecord&, const RoutineHandle&);
   explicit RoutineHandle(std::weak_ptr<detail::RoutineRecord> record) : m_record(std::move(record)) {}
   std::weak_ptr<detail::RoutineRecord> m_record;
 };

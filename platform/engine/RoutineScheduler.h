@@ -40,6 +40,7 @@ class RoutineScheduler {
 
   RoutineHandle Start(Behaviour& owner, std::string name, Routine routine);
   void Stop(const std::shared_ptr<detail::RoutineRecord>& record);
+  void Stop(const RoutineHandle& routine);
   void StopAll(Behaviour& owner);
   void StopNamed(Behaviour& owner, const std::string& name);
 
@@ -47,7 +48,8 @@ class RoutineScheduler {
   void RunDue();         // routines phase
   void RunEndOfFrame();  // end-of-frame phase
 
-  size_t WaitingCount() const { return m_waiting.size() + m_endOfFrame.size(); }
+  // Routines waiting for a frame, a time or the end of the frame.
+  size_t WaitingCount() const;
 
   // Used by the awaiters (Routine.h).
   void Suspend(detail::RoutineRecord& record, detail::RoutineRecord::Wait wait, double seconds);

@@ -40,6 +40,7 @@ class Scene final : public Object {
   friend class SceneSystem;
   friend class World;
   friend class GameObject;
+  friend class Transform;
   Scene(std::string name, int buildIndex) : m_name(std::move(name)), m_buildIndex(buildIndex) {}
 
   std::string m_name;

@@ -261,8 +261,7 @@ Task<void> Delay(double seconds);
 // first task (in list order) that failed. An empty list completes at once.
 Task<void> WhenAll(std::vector<Task<void>> tasks);
 template <class T>
-  requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
   for (auto& t : tasks) co_await detail::Completion(t.State());  // waits without rethrowing
   std::vector<T> values;
   values.reserve(tasks.size());
