@@ -44,16 +44,13 @@ TEST_F(AdvancedTextTest, TypingTimelineFrameByFrame) {
     std::string alphas;
   };
   const Frame frames[] = {
-      {0, "63 0 - 0 0"},         // within the call: the first character starts its fade
-      {1, "127 63 - 0 0"},       // 0.04 s later: "i", which then pauses 0.3 s
-      {1, "191 127 - 0 0"},
-      {1, "255 191 - 0 0"},
-      {2, "255 255 - 0 0"},      // the space takes its pause but no fade
-      {3, "255 255 - 63 0"},
-      {4, "255 255 - 127 63"},
+      {0, "63 0 - 0 0"},    // within the call: the first character starts its fade
+      {1, "127 63 - 0 0"},  // 0.04 s later: "i", which then pauses 0.3 s
+      {1, "191 127 - 0 0"},     {1, "255 191 - 0 0"},
+      {2, "255 255 - 0 0"},  // the space takes its pause but no fade
+      {3, "255 255 - 63 0"},    {4, "255 255 - 127 63"},
       {5, "255 255 - 191 127"},  // past the last character: typing ends
-      {5, "255 255 - 255 191"},
-      {5, "255 255 - 255 255"},
+      {5, "255 255 - 255 191"}, {5, "255 255 - 255 255"},
   };
   for (size_t f = 0; f < std::size(frames); ++f) {
     if (f > 0) Step(kFrame);

@@ -24,11 +24,13 @@ class JumpingNumberTextTest : public UiTest {
     if (spares < 0) spares = positions;
     for (int i = 0; i < positions; ++i) {
       float x = 100.0f - 30.0f * i;
-      number->_numbers.emplace_back(
-          MakeRect("D" + std::to_string(i), root->GetTransform(), {30, 40}, {x, 0})->GetGameObject()->AddComponent<Text>());
+      number->_numbers.emplace_back(MakeRect("D" + std::to_string(i), root->GetTransform(), {30, 40}, {x, 0})
+                                        ->GetGameObject()
+                                        ->AddComponent<Text>());
       if (i < spares) {
-        number->_unactiveNumbers.emplace_back(
-            MakeRect("S" + std::to_string(i), root->GetTransform(), {30, 40}, {x, 0})->GetGameObject()->AddComponent<Text>());
+        number->_unactiveNumbers.emplace_back(MakeRect("S" + std::to_string(i), root->GetTransform(), {30, 40}, {x, 0})
+                                                  ->GetGameObject()
+                                                  ->AddComponent<Text>());
       }
     }
     if (withLayout) {

@@ -14,8 +14,7 @@ TEST(ResourceConfigManagerTest, RelaysInSubscriptionOrderAndClearRemovesAll) {
   std::vector<std::string> got;
   for (const char* name : {"a", "b", "c"}) {
     relay.onEventCallback.Add([&got, name](Platform::GameObject* obj, ResourceEventType type, const std::string& res) {
-      got.push_back(std::string(name) + ":" + std::to_string(static_cast<int>(type)) + ":" + res +
-                    (obj ? ":obj" : ""));
+      got.push_back(std::string(name) + ":" + std::to_string(static_cast<int>(type)) + ":" + res + (obj ? ":obj" : ""));
     });
   }
   relay.MyEventCallback(nullptr, ResourceEventType::ButtonClick, "Assets/Audio/UI/Button.mp3");

@@ -17,7 +17,7 @@ TEST(CanvasScalerTest, ScaleFactorTable) {
   };
   const Case cases[] = {
       {CanvasScaler::ScaleMode::ConstantPixelSize, 0, 1080, 1920, 1.5f},
-      {CanvasScaler::ScaleMode::ScaleWithScreenSize, 0, 1440, 2560, 2},    // by width: 1440 / 720
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, 0, 1440, 2560, 2},     // by width: 1440 / 720
       {CanvasScaler::ScaleMode::ScaleWithScreenSize, 1, 1536, 2048, 1.6f},  // by height: 2048 / 1280
       {CanvasScaler::ScaleMode::ScaleWithScreenSize, 0.5f, 2880, 1280, 2},  // sqrt(4 * 1)
       {CanvasScaler::ScaleMode::ScaleWithScreenSize, 0, 0, 1280, 1},        // no screen

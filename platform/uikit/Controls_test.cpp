@@ -1,7 +1,6 @@
-#include "platform/uikit/Selectable.h"
-
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/Graphic.h"
+#include "platform/uikit/Selectable.h"
 #include "platform/uikit/UiTestSupport.h"
 
 namespace {

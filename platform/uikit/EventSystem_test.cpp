@@ -57,8 +57,8 @@ class EventSystemTest : public UiTest {
 TEST_F(EventSystemTest, RaycastOrderFollowsSortingOrderAndHierarchy) {
   RectTransform* canvas = MakeCanvas();
   Image* back = MakeImage("Back", canvas, {400, 400});
-  Image* front = MakeImage("Front", canvas, {100, 100});
-  Image* child = MakeImage("Child", back->GetTransform(), {50, 50});
+  MakeImage("Front", canvas, {100, 100});
+  MakeImage("Child", back->GetTransform(), {50, 50});
   Image* ghost = MakeImage("Ghost", canvas, {100, 100});
   ghost->raycastTarget = false;
   Image* hidden = MakeImage("Hidden", canvas, {100, 100});

@@ -32,7 +32,7 @@ TEST_F(LayoutTest, LayoutElementOverridesByPriority) {
   element->SetMinWidth(90);
   element->SetFlexibleHeight(2);
   EXPECT_EQ(LayoutUtility::GetMinWidth(rt), 90);
-  EXPECT_EQ(LayoutUtility::GetPreferredWidth(rt), 90);  // at least the minimum
+  EXPECT_EQ(LayoutUtility::GetPreferredWidth(rt), 90);   // at least the minimum
   EXPECT_EQ(LayoutUtility::GetPreferredHeight(rt), 24);  // not set by the element: the text's
   EXPECT_EQ(LayoutUtility::GetFlexibleHeight(rt), 2);
   element->SetIgnoreLayout(true);

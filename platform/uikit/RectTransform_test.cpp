@@ -21,9 +21,9 @@ TEST_F(RectTransformTest, GeometryFromAnchorsPivotAndSizeDelta) {
       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {-50, -25, 100, 50}, {0, 0}},
       {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {0, 0, 100, 50}, {-190, -80}},
       {{1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -20}, {-100, -50, 100, 50}, {190, 80}},
-      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0}, {-190, -95, 380, 190}, {0, 0}},   // stretched, inset
-      {{0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 5}, {-200, 0, 400, 30}, {0, -95}},          // bottom bar
-      {{0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0}, {0, -200, 400, 200}, {-200, 100}},          // pivot top-left
+      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0}, {-190, -95, 380, 190}, {0, 0}},  // stretched, inset
+      {{0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 5}, {-200, 0, 400, 30}, {0, -95}},         // bottom bar
+      {{0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0}, {0, -200, 400, 200}, {-200, 100}},         // pivot top-left
   };
   for (const Case& c : cases) {
     RectTransform* rt = MakeRect("Child", parent, {0, 0});
@@ -103,7 +103,7 @@ TEST_F(RectTransformTest, ScreenPointsOnAnOverlayCanvas) {
   Vector2 local;
   ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(box, {650, 920}, local));
   EXPECT_EQ(local, (Vector2{10, 10}));
-  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(box, {740, 960}));   // on the corner
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(box, {740, 960}));  // on the corner
   EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(box, {741, 960}));
   box->SetLocalScale({2, 2, 1});
   ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(box, {660, 930}, local));

@@ -96,8 +96,8 @@ TEST_F(RichTextTest, LinkHitTestByScreenPoint) {
     int link;
   };
   const Case cases[] = {
-      {{395, 1000}, 0}, {{440, 986}, 0},   {{441, 990}, -1}, {{360, 1000}, -1},
-      {{500, 1000}, 1}, {{395, 985}, -1},  {{395, 1011}, -1},
+      {{395, 1000}, 0}, {{440, 986}, 0},  {{441, 990}, -1},  {{360, 1000}, -1},
+      {{500, 1000}, 1}, {{395, 985}, -1}, {{395, 1011}, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RichTextUtilities::FindIntersectingLink(t, {c.point.x, c.point.y, 0}), c.link)
