@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const int count = static_cast<int>(parsed.characters.size());
   for (const auto& link : parsed.links) {
-    if (link.firstCharacterIndex < 0 || link.characterCount < 0 || link.firstCharacterIndex + link.characterCount > count)
+    if (link.firstCharacterIndex < 0 || link.characterCount < 0 ||
+        link.firstCharacterIndex + link.characterCount > count)
       std::abort();
   }
   std::vector<Platform::LayoutInput> input;

@@ -40,12 +40,24 @@ void RichText::SetTextPreprocessor(std::shared_ptr<ITextPreprocessor> preprocess
 }
 
 void RichText::ForceMeshUpdate() {
-  m_info = RichTextInfo();  // cleared first, so a throwing preprocessor leaves an empty text
   ClearVerticesDirty();
   Rebuild();
 }
 
 void RichText::Rebuild() {
+  // Cleared first (keeping the buffers), so a throwing preprocessor leaves an empty text.
+  RichTextInfo& info = m_info;
+  info.characterCount = info.linkCount = info.lineCount = 0;
+  info.characterInfo.clear();
+  info.linkInfo.clear();
+  info.lineInfo.clear();
+  info.meshInfo.resize(1);
+  RichMeshInfo& mesh = info.meshInfo[0];
+  mesh.vertices.clear();
+  mesh.colors32.clear();
+  mesh.renderedColors.clear();
+  mesh.vertexCount = 0;
+
   m_parsedText = m_preprocessor ? m_preprocessor->PreprocessText(m_text) : m_text;
   std::u32string points = Utf8ToCodePoints(m_parsedText);
   MarkupResult markup;
@@ -72,10 +84,10 @@ void RichText::Rebuild() {
   LayoutResult layout = LayoutText(input, settings);
   m_preferredSize = layout.preferredSize;
 
-  RichTextInfo info;
   const Color32 textColor = ToColor32(GetColor());
-  RichMeshInfo& mesh = info.meshInfo[0];
   info.characterInfo.resize(markup.characters.size());
+  mesh.vertices.reserve(markup.characters.size() * 4);
+  mesh.colors32.reserve(markup.characters.size() * 4);
   for (size_t i = 0; i < markup.characters.size(); ++i) {
     const MarkupCharacter& m = markup.characters[i];
     RichCharacterInfo& c = info.characterInfo[i];
@@ -106,7 +118,6 @@ void RichText::Rebuild() {
   info.linkCount = static_cast<int>(info.linkInfo.size());
   info.lineCount = static_cast<int>(layout.lines.size());
   info.lineInfo = std::move(layout.lines);
-  m_info = std::move(info);
 }
 
 void RichText::UpdateVertexData() {
