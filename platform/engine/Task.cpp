@@ -62,11 +62,25 @@ Task<void> CompletedTask() {
 Task<void> Delay(double seconds) { return CurrentEngine().GetTimers().Delay(seconds); }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
-  for (auto& t : tasks) {
-    detail::Completion done{t.State()};  // named: see WhenAll in Task.h
-    co_await done;
-  }
-  for (auto& t : tasks) t.GetResult();  // rethrows the first failure in list order
+  // Callbacks rather than a coroutine: see WhenAll in Task.h.
+  TaskCompletionSource<void> source;
+  auto shared = std::make_shared<std::vector<Task<void>>>(std::move(tasks));
+  auto finish = [source, shared]() mutable {
+    for (auto& t : *shared) {
+      if (std::exception_ptr e = t.GetError()) {
+        source.TrySetException(e);  // the first failure in list order
+        return;
+      }
+    }
+    source.TrySetResult();
+  };
+  auto left = std::make_shared<size_t>(shared->size());
+  if (*left == 0) finish();
+  for (auto& t : *shared)
+    t.OnCompleted([left, finish]() mutable {
+      if (--*left == 0) finish();
+    });
+  return source.GetTask();
 }
 
 Task<void> TaskTimers::Delay(double seconds) {
