@@ -1,0 +1,45 @@
+#pragma once
+// An event with any number of subscribers, called in subscription order. Main thread only.
+// Raise works from a snapshot, so a handler may add or remove handlers while it runs (changes apply
+// to the next raise). An exception thrown by a handler propagates to the raiser and the handlers
+// behind it are not called, as with a multicast delegate; the frame loop logs it.
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+template <class... Args>
+class Event {
+ public:
+  using Handler = std::function<void(Args...)>;
+
+  // Returns a token for Remove; an empty handler is ignored (token 0).
+  int64_t Add(Handler handler) {
+    if (!handler) return 0;
+    int64_t token = ++m_lastToken;
+    m_handlers.emplace_back(token, std::move(handler));
+    return token;
+  }
+  // Removes the handler added under `token`; unknown tokens do nothing.
+  void Remove(int64_t token) {
+    std::erase_if(m_handlers, [token](const auto& h) { return h.first == token; });
+  }
+  void Clear() { m_handlers.clear(); }
+  size_t Count() const { return m_handlers.size(); }
+  bool Empty() const { return m_handlers.empty(); }
+
+  // Raising an event without subscribers does nothing.
+  void Raise(Args... args) const {
+    if (m_handlers.empty()) return;
+    auto snapshot = m_handlers;
+    for (auto& entry : snapshot) entry.second(args...);
+  }
+
+ private:
+  std::vector<std::pair<int64_t, Handler>> m_handlers;
+  int64_t m_lastToken = 0;
+};
+
+}  // namespace Platform

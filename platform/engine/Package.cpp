@@ -1,0 +1,228 @@
+#include "platform/engine/Package.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace Platform {
+namespace fs = std::filesystem;
+
+struct Package::ZipIndex {
+  std::map<std::string, zip_uint64_t> files;  // normalized name -> entry index
+  std::set<std::string> folders;              // every folder that holds something
+};
+
+namespace {
+
+bool IsUnder(const fs::path& root, const fs::path& p) {
+  auto r = root.begin(), q = p.begin();
+  for (; r != root.end(); ++r, ++q)
+    if (q == p.end() || *q != *r) return false;
+  return true;
+}
+
+zip_t* AsZip(void* z) { return static_cast<zip_t*>(z); }
+
+}  // namespace
+
+std::optional<std::string> Package::Normalize(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return std::nullopt;
+  std::string p(path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  if (!p.empty() && p.front() == '/') return std::nullopt;
+  if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) return std::nullopt;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t slash = p.find('/', start);
+    if (slash == std::string::npos) slash = p.size();
+    std::string part = p.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (parts.empty()) return std::nullopt;  // leaves the package
+      parts.pop_back();
+      continue;
+    }
+    parts.push_back(std::move(part));
+  }
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '/';
+    out += parts[i];
+  }
+  return out;
+}
+
+std::shared_ptr<Package> Package::Open(const fs::path& path, std::string* error) {
+  auto fail = [&](std::string why) -> std::shared_ptr<Package> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) absolute = path;
+  fs::file_status st = fs::status(absolute, ec);
+  if (ec || !fs::exists(st)) return fail("package not found: " + absolute.string());
+  std::shared_ptr<Package> pkg(new Package());
+  pkg->m_path = absolute;
+  if (fs::is_directory(st)) {
+    pkg->m_kind = Kind::Folder;
+    pkg->m_canonicalRoot = fs::canonical(absolute, ec);
+    if (ec) return fail("package folder unreadable: " + absolute.string() + ": " + ec.message());
+    fs::directory_iterator probe(absolute, ec);
+    if (ec) return fail("package folder unreadable: " + absolute.string() + ": " + ec.message());
+    return pkg;
+  }
+  if (!fs::is_regular_file(st)) return fail("package is neither a folder nor a file: " + absolute.string());
+  int code = 0;
+  zip_t* zip = zip_open(absolute.c_str(), ZIP_RDONLY, &code);
+  if (!zip) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, code);
+    std::string why = zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    return fail("package unreadable: " + absolute.string() + ": " + why);
+  }
+  pkg->m_kind = Kind::Zip;
+  pkg->m_zip = zip;
+  pkg->m_index = std::make_unique<ZipIndex>();
+  zip_int64_t n = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* raw = zip_get_name(zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+    if (!raw) continue;
+    std::string name(raw);
+    bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
+    std::optional<std::string> norm = Normalize(name);
+    if (!norm || norm->empty()) continue;  // an entry that would leave the package is unreachable
+    if (folder) {
+      pkg->m_index->folders.insert(*norm);
+    } else {
+      pkg->m_index->files.emplace(*norm, static_cast<zip_uint64_t>(i));
+    }
+    for (size_t slash = norm->find('/'); slash != std::string::npos; slash = norm->find('/', slash + 1))
+      pkg->m_index->folders.insert(norm->substr(0, slash));
+  }
+  return pkg;
+}
+
+Package::~Package() {
+  if (m_zip) zip_discard(AsZip(m_zip));
+}
+
+std::optional<fs::path> Package::ConfinedFolderPath(const std::string& normalized) const {
+  fs::path p = normalized.empty() ? m_path : m_path / normalized;
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(p, ec);
+  if (ec || !IsUnder(m_canonicalRoot, real)) return std::nullopt;  // a link that leads outside
+  return real;
+}
+
+bool Package::FileExists(std::string_view path) const {
+  auto norm = Normalize(path);
+  if (!norm || norm->empty()) return false;
+  if (m_kind == Kind::Zip) return m_index->files.count(*norm) != 0;
+  auto p = ConfinedFolderPath(*norm);
+  std::error_code ec;
+  return p && fs::is_regular_file(*p, ec);
+}
+
+bool Package::DirectoryExists(std::string_view path) const {
+  auto norm = Normalize(path);
+  if (!norm) return false;
+  if (norm->empty()) return true;
+  if (m_kind == Kind::Zip) return m_index->folders.count(*norm) != 0;
+  auto p = ConfinedFolderPath(*norm);
+  std::error_code ec;
+  return p && fs::is_directory(*p, ec);
+}
+
+std::optional<std::string> Package::ReadFile(std::string_view path) const {
+  auto norm = Normalize(path);
+  if (!norm || norm->empty()) return std::nullopt;
+  if (m_kind == Kind::Folder) {
+    auto p = ConfinedFolderPath(*norm);
+    std::error_code ec;
+    if (!p || !fs::is_regular_file(*p, ec)) return std::nullopt;
+    std::ifstream in(*p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream data;
+    data << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(data).str();
+  }
+  auto it = m_index->files.find(*norm);
+  if (it == m_index->files.end()) return std::nullopt;
+  std::lock_guard<std::mutex> lock(m_zipMutex);
+  zip_file_t* file = zip_fopen_index(AsZip(m_zip), it->second, 0);
+  if (!file) return std::nullopt;
+  std::string data;
+  char buf[64 * 1024];
+  while (true) {
+    zip_int64_t n = zip_fread(file, buf, sizeof buf);
+    if (n < 0) {
+      zip_fclose(file);
+      return std::nullopt;  // damaged entry (bad checksum or compression)
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  zip_fclose(file);
+  return data;
+}
+
+std::vector<std::string> Package::ListFiles(std::string_view folder, bool recursive) const {
+  std::vector<std::string> out;
+  auto norm = Normalize(folder);
+  if (!norm) return out;
+  std::string prefix = norm->empty() ? std::string() : *norm + "/";
+  if (m_kind == Kind::Zip) {
+    for (auto it = m_index->files.lower_bound(prefix); it != m_index->files.end(); ++it) {
+      const std::string& name = it->first;
+      if (name.compare(0, prefix.size(), prefix) != 0) break;
+      std::string rest = name.substr(prefix.size());
+      if (!recursive && rest.find('/') != std::string::npos) continue;
+      out.push_back(std::move(rest));
+    }
+    return out;
+  }
+  auto root = ConfinedFolderPath(*norm);
+  std::error_code ec;
+  if (!root || !fs::is_directory(*root, ec)) return out;
+  auto add = [&](const fs::directory_entry& e) {
+    std::error_code ec2;
+    if (!e.is_regular_file(ec2)) return;
+    fs::path real = fs::weakly_canonical(e.path(), ec2);
+    if (ec2 || !IsUnder(m_canonicalRoot, real)) return;
+    out.push_back(e.path().lexically_relative(*root).generic_string());
+  };
+  if (recursive) {
+    for (auto it = fs::recursive_directory_iterator(*root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      add(*it);
+  } else {
+    for (auto it = fs::directory_iterator(*root, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) add(*it);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string Package::StreamingAssetsPath() const {
+  if (m_kind == Kind::Zip) return "jar:file://" + m_path.string() + "!/assets";
+  return (m_path / "assets").string();
+}
+
+std::optional<std::string> Package::StreamingAssetPath(std::string_view fullPath) const {
+  std::string prefix = StreamingAssetsPath() + "/";
+  if (fullPath.substr(0, prefix.size()) != prefix) return std::nullopt;
+  auto norm = Normalize("assets/" + std::string(fullPath.substr(prefix.size())));
+  if (!norm || norm->rfind("assets/", 0) != 0) return std::nullopt;
+  return norm;
+}
+
+}  // namespace Platform
