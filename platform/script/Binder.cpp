@@ -26,12 +26,25 @@ int NextTypeId() {
 bool RecordAlive(const WrapperRecord* record) {
   void* p = record->ptr;
   for (const ClassInfo* c = record->cls; c; c = c->base) {
-    if (c->aliveCheck) return c->aliveCheck(p);
+    if (c->aliveCheck) return c->aliveCheck(p, record->owner);
     if (!c->base) break;
     p = c->toBase(p);
   }
   return true;
 }
+
+namespace {
+// The weak reference of a weakly referenced class, made from the object (walking up to the class
+// that declares the policy).
+std::shared_ptr<void> MakeWeakOwner(const ClassInfo* cls, void* p) {
+  for (const ClassInfo* c = cls; c; c = c->base) {
+    if (c->makeOwner) return c->makeOwner(p);
+    if (!c->base) break;
+    p = c->toBase(p);
+  }
+  return {};
+}
+}  // namespace
 
 namespace {
 
@@ -215,7 +228,8 @@ ScriptValue ScriptValueFromJs(v8::Isolate* isolate, v8::Local<v8::Value> v) {
     return ScriptValue(std::move(out));
   }
   if (WrapperRecord* r = RecordOf(v)) {
-    if (!r->owner) throw ScriptTypeError(r->cls->scriptName + " is not shared-owned and cannot be kept by the host");
+    if (!r->owner || r->cls->weakRef)
+      throw ScriptTypeError(r->cls->scriptName + " is not shared-owned and cannot be kept by the host");
     return ScriptValue(ScriptHostObject{std::shared_ptr<void>(r->owner, r->ptr), r->cls->typeTag});
   }
   ThrowExpected(isolate, "a script value (a primitive, bytes, an array or a host object)", v);
@@ -595,6 +609,7 @@ void Binder::Finish() {
 }
 
 void Binder::Attach(v8::Local<v8::Object> self, ClassInfo* cls, void* ptr, std::shared_ptr<void> owner) {
+  if (cls->weakRef) owner = MakeWeakOwner(cls, ptr);
   auto* record = new WrapperRecord{ptr, cls, std::move(owner), {}, this};
   self->SetAlignedPointerInInternalField(0, record);
   self->SetAlignedPointerInInternalField(1, &kWrapperTag);
@@ -612,13 +627,12 @@ v8::Local<v8::Value> Binder::Wrap(ClassInfo* cls, void* ptr, std::shared_ptr<voi
       WrapperRecord* r = it->second;
       bool compatible = r->cls == cls;
       for (ClassInfo* c = r->cls; c && !compatible; c = c->base) compatible = c == cls;
-      if (compatible) {
-        if (r->cls->anyAliveCheck && !RecordAlive(r)) return v8::Null(isolate);
-        return r->handle.Get(isolate);
-      }
+      // A dead record's address may belong to a new object by now: that one gets its own wrapper.
+      if (compatible && (!r->cls->anyAliveCheck || RecordAlive(r))) return r->handle.Get(isolate);
     }
   }
-  WrapperRecord probe{ptr, cls, nullptr, {}, this};
+  if (cls->weakRef) owner = MakeWeakOwner(cls, ptr);
+  WrapperRecord probe{ptr, cls, owner, {}, this};
   if (cls->anyAliveCheck && !RecordAlive(&probe)) return v8::Null(isolate);
   if (!owner && !cls->staticLifetime)
     throw ScriptError(cls->scriptName + " is not owned by a shared_ptr and cannot be handed to scripts");

@@ -16,9 +16,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/ScriptValue.h"
 #include "platform/script/BindingInvoke.h"
-#include "platform/script/Event.h"
 
 namespace Platform {
 
@@ -195,13 +195,31 @@ class ClassBuilder {
     m_data.info->base = base;
     m_data.info->toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
     m_data.info->anyAliveCheck = m_data.info->anyAliveCheck || base->anyAliveCheck;
+    m_data.info->weakRef = m_data.info->weakRef || base->weakRef;
     return *this;
   }
   // Objects of this class (and derived ones) read as null once `alive` says false; members then
-  // throw an Error naming the class.
+  // throw an Error naming the class. For objects the wrapper keeps alive (shared owner).
   ClassBuilder& Liveness(bool (*alive)(const T&)) {
-    m_data.info->aliveCheck = [alive](const void* p) { return alive(*static_cast<const T*>(p)); };
+    m_data.info->aliveCheck = [alive](const void* p, const std::shared_ptr<void>&) {
+      return alive(*static_cast<const T*>(p));
+    };
     m_data.info->anyAliveCheck = true;
+    return *this;
+  }
+  // Objects owned elsewhere (engine objects) and reached through a weak reference: the wrapper keeps
+  // `makeRef(object)` instead of an owner, and the object counts as destroyed once `alive(ref)` is
+  // false (it is then never touched again). Derived classes inherit the policy.
+  template <class Ref>
+  ClassBuilder& WeakReference(Ref (*makeRef)(T*), bool (*alive)(const Ref&)) {
+    m_data.info->makeOwner = [makeRef](void* p) -> std::shared_ptr<void> {
+      return std::make_shared<Ref>(makeRef(static_cast<T*>(p)));
+    };
+    m_data.info->aliveCheck = [alive](const void*, const std::shared_ptr<void>& owner) {
+      return owner && alive(*static_cast<const Ref*>(owner.get()));
+    };
+    m_data.info->anyAliveCheck = true;
+    m_data.info->weakRef = true;
     return *this;
   }
   // Process-lifetime objects (singletons) may be handed to scripts by raw pointer.
@@ -406,7 +424,8 @@ void EventMemberOf<T, C, E>::Run(const v8::FunctionCallbackInfo<v8::Value>& info
       token = event.Add(std::move(handler));
       EventTokens(isolate, info.This(), fn, true, token);
     } else {
-      bool removed = EventTokens(isolate, info.This(), fn, false, token) && event.Remove(token);
+      bool removed = EventTokens(isolate, info.This(), fn, false, token);
+      if (removed) event.Remove(token);
       info.GetReturnValue().Set(removed);
     }
   } catch (const ScriptTypeError& e) {

@@ -30,9 +30,13 @@ struct ClassInfo {
   const void* typeTag = nullptr;
   ClassInfo* base = nullptr;
   void* (*toBase)(void*) = nullptr;  // this class's pointer to the base's
-  // Engine objects that can be destroyed while scripts hold them: false once destroyed.
-  std::function<bool(const void*)> aliveCheck;
+  // Objects that can be destroyed while scripts hold them: false once destroyed. Gets the object as
+  // this class's pointer and the wrapper's owner (or weak reference).
+  std::function<bool(const void*, const std::shared_ptr<void>&)> aliveCheck;
+  // Weakly referenced classes: the reference a wrapper keeps instead of an owner.
+  std::function<std::shared_ptr<void>(void*)> makeOwner;
   bool anyAliveCheck = false;   // this class or a base has a check
+  bool weakRef = false;         // this class or a base is weakly referenced
   bool staticLifetime = false;  // may be handed to scripts without a shared owner
   bool isEnum = false;
   v8::Global<v8::FunctionTemplate> tmpl;

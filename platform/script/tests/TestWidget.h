@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/ScriptValue.h"
-#include "platform/script/Event.h"
 
 namespace Platform {
 class Binder;
@@ -62,7 +62,7 @@ class Widget : public Base {
   Widget* GetChild() const { return child.get(); }
   void Throw(const std::string& message) const;
   int32_t CallBack(const std::function<int32_t(int32_t)>& fn, int32_t v) const { return fn(v); }
-  void Fire(int32_t v) const { Changed.Invoke(v); }
+  void Fire(int32_t v) const { Changed.Raise(v); }
   void Done() const {
     if (OnDone) OnDone();
   }
