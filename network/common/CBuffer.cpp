@@ -73,6 +73,7 @@ bool CBuffer::Resize(int64_t size) {
   m_BufferLen = static_cast<int32_t>(capacity);
   m_Head = 0;
   m_Tail = unread;
+  AssertInvariants();
   return true;
 }
 
@@ -108,11 +109,13 @@ int32_t CBuffer::ReserveRecvRoom(int32_t wanted) {
 void CBuffer::moveWriteIndex(int32_t len) {
   if (len < 0 || static_cast<int64_t>(m_Tail) + len > m_BufferLen) throw ArgumentOutOfRangeException("len");
   m_Tail += len;
+  AssertInvariants();
 }
 
 bool CBuffer::Skip(int32_t len) {
   if (len <= 0 || len > DataLength()) return false;
   m_Head += len;
+  AssertInvariants();
   return true;
 }
 
@@ -159,6 +162,7 @@ int32_t CBuffer::WriteBytes(const uint8_t* data, int32_t len) {
     std::memmove(m_Bytes + m_Tail, data, static_cast<size_t>(len));
   }
   m_Tail += len;
+  AssertInvariants();
   return len;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// CBuffer: a growable byte array with a read head and a write tail. The RPC layer packs outgoing
-// messages into it, the network thread collects incoming bytes in it.
-//
 // Not thread-safe: exactly one thread uses a buffer at a time. A pooled buffer is filled on the main
 // thread and belongs to the network thread from the moment its send command is posted until it is
 // given back; a stream's receive buffer belongs to the network thread.
+//
+// CBuffer: a growable byte array with a read head and a write tail. The RPC layer packs outgoing
+// messages into it, the network thread collects incoming bytes in it.
 //
 //   +--------------------+---------------------+-------------------+
 //   |  consumed bytes    |   unread bytes      |   room            |
@@ -29,6 +29,7 @@
 // that may compact or grow (every writer, CanWrite, optimizeAndResize, ReserveRecvRoom).
 #include <atomic>
 #include <bit>
+#include <cassert>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -249,6 +250,11 @@ class CBuffer {
   // Resize(0) is the compaction.
   bool Resize(int64_t size);
   bool CanWriteSlow(int32_t len);
+  // 0 <= head <= tail <= capacity, checked in debug builds after each change of the positions.
+  void AssertInvariants() const {
+    assert(0 <= m_Head && m_Head <= m_Tail && m_Tail <= m_BufferLen);
+    assert(m_Buffer && static_cast<size_t>(m_BufferLen) <= m_Buffer->size());
+  }
   int32_t WriteBytes(const uint8_t* data, int32_t len);
   static void CheckWriteLength(int32_t len, size_t available);
   static void CheckStart(int32_t start, const char* name = "start");

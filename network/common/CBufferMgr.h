@@ -1,9 +1,9 @@
 #pragma once
-// CBufferMgr: the process-wide pool of buffers that outgoing messages are packed into.
-//
 // Thread-safe: ReleaseBuffer (and the send hand-over below) from any thread; CreateBuffer on the main
 // thread only, which alone touches m_Cache. m_ReleaseList is guarded by m_Lock, which is held for one
 // append or one move of the whole list and never while anything else is locked or called.
+//
+// CBufferMgr: the process-wide pool of buffers that outgoing messages are packed into.
 //
 // A buffer taken from the pool belongs to its taker until it is given back. Giving back a buffer that
 // is already back (a double give-back), or one that a send still holds, is ignored with a warning

@@ -3,10 +3,12 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define GH_CIPHER_X86 1
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
 // GCC 12's AVX-512 headers build some results from _mm512_undefined_*(), which its own uninitialized
 // checks then flag once inlined here.
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace GameApp::Engine::Common {

@@ -1,4 +1,6 @@
 #pragma once
+// Thread-safe: stateless; the key and the bytes belong to the caller.
+//
 // RollingXorCipher: the stream scrambling of the game-server session. Each direction keeps one running
 // key byte k, held by the caller:
 //   Encrypt: for each byte p: store p ^ k; k = k + p (mod 256).
@@ -10,8 +12,6 @@
 // from the 8 scrambled bytes before it (bit b of the key depends only on bits <= b). The fast kernels
 // use exactly that: Encrypt's key is a running byte sum (a prefix sum per vector), and Decrypt's key at
 // a byte is recomputed from the 8 scrambled bytes before it, so both vectorise.
-//
-// Thread-safe: stateless; the key and the bytes belong to the caller.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,7 +1,8 @@
 #pragma once
+// Thread-safe: the encodings are immutable process-wide objects that live as long as the process.
+//
 // Text encodings for the buffer's string readers and writers. Texts on the C++ side are UTF-8
 // std::string; an encoding turns such a text into the bytes it stands for on the wire and back.
-// Thread-safe: the encodings are immutable process-wide objects that live as long as the process.
 //
 // Malformed input never fails: decoding replaces each malformed sequence (the maximal invalid
 // subpart, as the Unicode standard recommends) with U+FFFD; encoding a std::string that is not valid

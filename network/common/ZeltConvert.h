@@ -1,7 +1,8 @@
 #pragma once
+// Thread-safe: stateless.
+//
 // ZeltConvert: static converter between values and byte arrays, in host byte order (little-endian on
 // every supported device). Used by the fixed-layout engine RPC messages and by scripts.
-// Thread-safe: stateless.
 //
 // Errors (before a To... reader converts): a null array throws ArgumentNullException("value"); for the
 // multi-byte readers a startIndex below 0 or not below the array's length throws
