@@ -1,8 +1,7 @@
 #pragma once
-// The network thread and what it owns: the table of streams, the network command queue, the loop.
-//
-// Thread-safe entry points: Inst, AddCommand, GetNetworkStreamByStreamId, GetEndPointStr (any thread);
-// Start and Clear (main thread). Everything else, the streams included, is network thread only.
+// Thread-safe: the network thread and what it owns (the table of streams, the network command queue,
+// the loop), reached through Inst, AddCommand, GetNetworkStreamByStreamId and GetEndPointStr (any
+// thread), Start and Clear (main thread). Everything else, the streams included, is network thread only.
 //
 // The loop runs while CAppClient::IsRunning is set (and Clear() has not stopped it): run the queued
 // commands, poll every stream with a zero timeout, and when no stream did anything wait up to 20 ms
