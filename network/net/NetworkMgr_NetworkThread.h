@@ -31,6 +31,8 @@ class NetworkMgr_NetworkThread {
   static constexpr int IDLE_WAIT_MS = 20;
   // How long a connect may take before it counts as failed; 5000 ms. Tests lower it.
   inline static std::atomic<int> ConnectWaitMs{5000};
+  // The send buffer of new sockets in bytes; 0 keeps the system's. Tests shrink it to force partial sends.
+  inline static std::atomic<int> SocketSendBufferBytes{0};
 
   // The single manager, created on first use and alive for the whole process.
   static NetworkMgr_NetworkThread& Inst();
