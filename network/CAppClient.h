@@ -1,5 +1,5 @@
 #pragma once
-// The application client. Main thread only, except IsRunning (an atomic flag the network thread reads at
+// Main thread only: the application client; except IsRunning (an atomic flag the network thread reads at
 // the top of every pass of its loop). The process-wide slots are inline statics, so the network layer
 // reads them without linking this library.
 #include <atomic>

@@ -74,7 +74,8 @@ void BM_ParseSmallRpcs(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kMessages);
   state.counters["allocs/msg"] = static_cast<double>(allocations) / static_cast<double>(state.iterations() * kMessages);
-  state.counters["msg/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kMessages), benchmark::Counter::kIsRate);
+  state.counters["msg/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kMessages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParseSmallRpcs);
 

@@ -1,6 +1,6 @@
 #pragma once
-// A queued operation for one thread side. Thread-safe to hand over: a command is made on one thread,
-// posted to a CommandList and run once, by Execute(), on the thread that owns that list.
+// Thread-safe to hand over: a queued operation for one thread side, made on one thread, posted to a
+// CommandList and run once, by Execute(), on the thread that owns that list.
 #include <memory>
 
 namespace GameApp::Engine::Network {

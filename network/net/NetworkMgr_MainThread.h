@@ -1,6 +1,6 @@
 #pragma once
-// The main-thread side of the network layer: stream ids, the table of proxies and the main-thread
-// command queue. Main thread only, except AddCommand (any thread: the network thread posts its events)
+// Main thread only: the main-thread side of the network layer (stream ids, the table of proxies, the
+// main-thread command queue), except AddCommand (any thread: the network thread posts its events)
 // and a proxy's SetNetworkEncryptCipher (the parser calls it on the network thread at the handshake;
 // it reads only the immutable stream id and posts a command).
 #include <cstdint>

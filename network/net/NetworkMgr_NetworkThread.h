@@ -1,8 +1,7 @@
 #pragma once
-// The network thread and what it owns: the table of streams, the network command queue, the loop.
-//
-// Thread-safe entry points: Inst, AddCommand, GetNetworkStreamByStreamId, GetEndPointStr (any thread);
-// Start and Clear (main thread). Everything else, the streams included, is network thread only.
+// Thread-safe: the network thread and what it owns (the table of streams, the network command queue,
+// the loop), reached through Inst, AddCommand, GetNetworkStreamByStreamId and GetEndPointStr (any
+// thread), Start and Clear (main thread). Everything else, the streams included, is network thread only.
 //
 // The loop runs while CAppClient::IsRunning is set (and Clear() has not stopped it): run the queued
 // commands, poll every stream with a zero timeout, and when no stream did anything wait up to 20 ms
@@ -32,6 +31,8 @@ class NetworkMgr_NetworkThread {
   static constexpr int IDLE_WAIT_MS = 20;
   // How long a connect may take before it counts as failed; 5000 ms. Tests lower it.
   inline static std::atomic<int> ConnectWaitMs{5000};
+  // The send buffer of new sockets in bytes; 0 keeps the system's. Tests shrink it to force partial sends.
+  inline static std::atomic<int> SocketSendBufferBytes{0};
 
   // The single manager, created on first use and alive for the whole process.
   static NetworkMgr_NetworkThread& Inst();

@@ -51,13 +51,14 @@ struct NetworkThread : ::testing::Test {
   void TearDown() override {
     CAppClient::IsRunning = false;
     net.Clear();
+    NetworkMgr_NetworkThread::SocketSendBufferBytes = 0;
   }
-  void Connect(std::shared_ptr<INetworkStreamParser_NetworkThread> parser, uint16_t port = 0) {
-    stream = NetworkMgr_MainThread::Inst().CreateTCPClient("127.0.0.1", port ? port : peer.Port(), handler,
-                                                           std::move(parser));
+  void Connect(std::shared_ptr<INetworkStreamParser_NetworkThread> parser) { Connect(std::move(parser), peer); }
+  void Connect(std::shared_ptr<INetworkStreamParser_NetworkThread> parser, LoopbackPeer& to) {
+    stream = NetworkMgr_MainThread::Inst().CreateTCPClient("127.0.0.1", to.Port(), handler, std::move(parser));
     ASSERT_TRUE(PumpUntil([&] { return !handler->events.empty(); }));
     ASSERT_EQ(handler->events[0], "connected");
-    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(to.Accept());
   }
   bool NetworkSideGone() {
     return PumpUntil([&] { return net.GetNetworkStreamByStreamId(stream->GetStreamId()) == nullptr; });
@@ -159,7 +160,10 @@ TEST_F(NetworkThread, ShutdownWritesTheQueuedSendsFirst) {
 }
 
 TEST_F(NetworkThread, ScrambledLargeSendsSurvivePartialWrites) {
-  Connect(std::make_shared<Testing::ChunkParser>(4));
+  // Small socket buffers on both ends: every large send goes out in parts, some passes would block.
+  NetworkMgr_NetworkThread::SocketSendBufferBytes = 4096;
+  LoopbackPeer slow(8, 4096);
+  Connect(std::make_shared<Testing::ChunkParser>(4), slow);
   stream->SetNetworkEncryptCipher(0x5A);
   std::vector<uint8_t> plain;
   for (int i = 0; i < 8; ++i) {
@@ -167,8 +171,8 @@ TEST_F(NetworkThread, ScrambledLargeSendsSurvivePartialWrites) {
     stream->Send(Buffer(part));
     plain.insert(plain.end(), part.begin(), part.end());
   }
-  PumpFor(100);  // let the socket fill so sends go out in parts
-  std::vector<uint8_t> got = peer.Recv(plain.size(), 10000);
+  PumpFor(50);  // let the socket fill
+  std::vector<uint8_t> got = slow.Recv(plain.size(), 20000);
   ASSERT_EQ(got.size(), plain.size());
   uint8_t key = 0x5A;
   Common::RollingXorCipher::DecryptReference(got.data(), got.size(), key);

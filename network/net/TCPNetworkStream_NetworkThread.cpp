@@ -63,6 +63,8 @@ void TCPStream::Connect(const std::string& ip, uint16_t port) {
     // Non-blocking from the start: the connect completes (or fails) within the readiness wait below.
     SocketUtil::SetNonBlocking(fd);
     SocketUtil::SetNoDelay(fd);
+    if (int bytes = NetworkMgr_NetworkThread::SocketSendBufferBytes.load(); bytes > 0)
+      ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(NetworkMgr_NetworkThread::ConnectWaitMs.load());
     int rc;

@@ -1,5 +1,5 @@
 #pragma once
-// One RPC connection to a server, driven by the scripts. Main thread only, except:
+// Main thread only: one RPC connection to a server, driven by the scripts; except
 // - MAX_RPCID, an atomic the parser reads on the network thread;
 // - the receive format table and the handshake state, shared with the stream parsers (which run on the
 //   network thread) under the connection's mutex. The mutex may be held while a command is posted;

@@ -72,7 +72,7 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
           throw std::invalid_argument("HandShakeOk: the first argument is not a 32-bit integer");
         const int32_t key = (*rpc.datas)[0].Get<int32_t>();
         if (key > 255) throw std::overflow_error("Value was either too large or too small for an unsigned byte.");
-        list.push_back(std::move(rpc));
+        list.emplace_back(std::in_place_type<LuaRPC>, std::move(rpc));
         if (key >= 0) {
           std::lock_guard<std::mutex> lock(m_Shared->lock);
           if (!m_EnableEncrypt) {
@@ -84,7 +84,7 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
         }
         continue;
       }
-      list.push_back(std::move(rpc));
+      list.emplace_back(std::in_place_type<LuaRPC>, std::move(rpc));
       continue;
     }
     // Engine RPC: the fixed layout of its message type.
@@ -102,7 +102,7 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
     if (payload > 0)
       message->SetPayload(Platform::ScriptBytes(buffer.ReadPtr() + length, static_cast<size_t>(payload)));
     buffer.Skip(static_cast<int32_t>(length + payload));
-    list.push_back(std::move(message));
+    list.emplace_back(std::in_place_type<std::shared_ptr<IEngineRpcGas2Gac>>, std::move(message));
   }
   return list;
 }

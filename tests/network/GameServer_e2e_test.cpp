@@ -1,11 +1,10 @@
 // The client's RPC layer against the sample game server program (its own, independent wire codec).
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
@@ -38,8 +37,8 @@ class ServerProcess {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string keyText = std::to_string(key);
-    const char* argv[] = {GAMESERVER_PATH, "--port", "0", "--key", keyText.c_str(), "--table", GAMESERVER_TABLE,
-                          "--log", log.c_str(), nullptr};
+    const char* argv[] = {GAMESERVER_PATH, "--port",         "0",     "--key",     keyText.c_str(),
+                          "--table",       GAMESERVER_TABLE, "--log", log.c_str(), nullptr};
     if (posix_spawn(&m_Pid, GAMESERVER_PATH, &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_Pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
@@ -88,7 +87,9 @@ struct GameServerTest : ::testing::Test {
     conn.AddUnPackFunc(200, "Game", "Echo", std::string("ihs"));
     conn.AddUnPackFunc(301, "Login", "Welcome", std::string("iS"));
     conn.AddOnConnected([this](RPCConnection&) { connected = true; });
-    conn.AddLuaDispatchRpc([this](uint16_t id, const ScriptArray* datas) { got.push_back({id, datas ? *datas : ScriptArray{}}); });
+    conn.AddLuaDispatchRpc([this](uint16_t id, const ScriptArray* datas) {
+      got.push_back({id, datas ? *datas : ScriptArray{}});
+    });
   }
   void TearDown() override {
     conn.Shutdown();

@@ -37,10 +37,12 @@ inline void PumpFor(int ms) {
 
 class LoopbackPeer {
  public:
-  explicit LoopbackPeer(int backlog = 8) {
+  // A receive buffer set here (before listen) is inherited by the accepted socket with a fitting window.
+  explicit LoopbackPeer(int backlog = 8, int recvBufferBytes = 0) {
     m_Listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     ::setsockopt(m_Listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (recvBufferBytes > 0) ::setsockopt(m_Listen, SOL_SOCKET, SO_RCVBUF, &recvBufferBytes, sizeof recvBufferBytes);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
