@@ -13,6 +13,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
@@ -80,6 +81,7 @@ Engine::~Engine() {
   Shutdown();
   m_timers->Clear();
   m_queue->Close();
+  detail::ReleaseWaitingTasks(*m_queue);
   m_templates.reset();
   m_world.reset();  // before the scenes: frees anything left without steps
   m_scenes.reset();

@@ -1,5 +1,6 @@
 #include "platform/engine/MainThreadQueue.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -53,6 +54,20 @@ void MainThreadQueue::Close() {
   // Destroying a job may release the last reference to a task, whose waiting coroutines may post;
   // the queue is closed by then, so those posts are dropped too.
   dropped.clear();
+}
+
+void MainThreadQueue::TrackWaitingTask(std::weak_ptr<detail::TaskStateBase> state) {
+  m_waitingTasks.push_back(std::move(state));
+  if (m_waitingTasks.size() >= m_pruneAt) {
+    std::erase_if(m_waitingTasks, [](const auto& w) { return w.expired(); });
+    m_pruneAt = std::max<size_t>(64, m_waitingTasks.size() * 2);
+  }
+}
+
+std::vector<std::weak_ptr<detail::TaskStateBase>> MainThreadQueue::TakeWaitingTasks() {
+  std::vector<std::weak_ptr<detail::TaskStateBase>> out;
+  out.swap(m_waitingTasks);
+  return out;
 }
 
 }  // namespace Platform

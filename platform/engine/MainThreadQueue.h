@@ -3,12 +3,17 @@
 // run on the main thread only. Jobs are swapped out under the lock and run without it, so a job may
 // post further jobs. An exception thrown by a job is logged at exception level and the drain goes on.
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/engine/OnceCallback.h"
 
 namespace Platform {
+
+namespace detail {
+struct TaskStateBase;
+}
 
 class MainThreadQueue {
  public:
@@ -26,7 +31,14 @@ class MainThreadQueue {
   // Drops every pending job and refuses later posts (the engine is going away).
   void Close();
 
+  // Main thread only. Tasks that have coroutines waiting on them; when the engine goes away those
+  // coroutines are destroyed (a task that never completes would otherwise keep them alive for good).
+  void TrackWaitingTask(std::weak_ptr<detail::TaskStateBase> state);
+  std::vector<std::weak_ptr<detail::TaskStateBase>> TakeWaitingTasks();
+
  private:
+  std::vector<std::weak_ptr<detail::TaskStateBase>> m_waitingTasks;  // main thread
+  size_t m_pruneAt = 64;
   mutable std::mutex m_mutex;
   std::vector<Job> m_jobs;  // guarded by m_mutex
   bool m_closed = false;    // guarded by m_mutex

@@ -225,6 +225,7 @@ void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
     return;
   }
   m_dirty = true;
+  m_writeFailed = false;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -258,12 +259,14 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   if (it == m_values.end()) return;
   m_values.erase(it);
   m_dirty = true;
+  m_writeFailed = false;
 }
 
 void PreferenceStore::DeleteAll() {
   if (m_values.empty()) return;
   m_values.clear();
   m_dirty = true;
+  m_writeFailed = false;
 }
 
 bool PreferenceStore::Save() {
@@ -275,16 +278,19 @@ bool PreferenceStore::Save() {
   tmp += ".tmp";
   std::string content = SerializePreferences(m_values);
   if (!m_files->WriteAndSync(tmp, content)) {
-    Log::Error("[PlayerPrefs] cannot write " + tmp.string() + ": " + std::strerror(errno));
+    Log::Error("[PlayerPrefs] cannot write " + tmp.string());
     m_files->Remove(tmp);
+    m_writeFailed = true;
     return false;
   }
   if (!m_files->Rename(tmp, m_file)) {
-    Log::Error("[PlayerPrefs] cannot replace " + m_file.string() + ": " + std::strerror(errno));
+    Log::Error("[PlayerPrefs] cannot replace " + m_file.string() + " with " + tmp.string());
     m_files->Remove(tmp);
+    m_writeFailed = true;
     return false;
   }
   m_dirty = false;
+  m_writeFailed = false;
   return true;
 }
 

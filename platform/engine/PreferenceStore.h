@@ -65,9 +65,10 @@ class PreferenceStore {
   // Writes pending changes now. Returns false (and logs an error) when the write failed; the values
   // stay pending and the next write tries again.
   bool Save();
-  // End of frame: writes pending changes.
+  // End of frame: writes pending changes. After a failed write it waits for the next change (or a
+  // Save) before trying again, so a folder that cannot be written does not fill the log every frame.
   void Flush() {
-    if (m_dirty) Save();
+    if (m_dirty && !m_writeFailed) Save();
   }
   bool HasPendingChanges() const { return m_dirty; }
   const std::filesystem::path& File() const { return m_file; }
@@ -80,6 +81,7 @@ class PreferenceStore {
   std::shared_ptr<PreferenceFiles> m_files;
   PreferenceMap m_values;
   bool m_dirty = false;
+  bool m_writeFailed = false;
 };
 
 // Facade over the current engine's preference store. A value read with the wrong getter gives the

@@ -81,8 +81,12 @@ TEST(PreferencesTest, AnInterruptedWriteLeavesTheOldStore) {
     PreferenceStore store(file, std::make_shared<FailingRename>());
     store.SetString("k", "newer");
     EXPECT_FALSE(store.Save());
+    store.Flush();  // no retry every frame until something changes
+    store.Flush();
+    store.SetString("k", "newest");
+    store.Flush();
   }
-  EXPECT_GE(log.Count(LogLevel::Error, "[PlayerPrefs]"), 2);
+  EXPECT_EQ(log.Count(LogLevel::Error, "[PlayerPrefs]"), 3);
   PreferenceStore reopened(file);
   EXPECT_EQ(reopened.GetString("k"), "old");
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.dat.tmp"));  // the leftover is cleared

@@ -31,7 +31,23 @@ void TaskStateBase::AddContinuation(OnceCallback<void()> continuation) {
   if (completed) {
     queue->Post(std::move(continuation));
   } else {
+    if (continuations.empty()) queue->TrackWaitingTask(weak_from_this());
     continuations.push_back(std::move(continuation));
+  }
+}
+
+void ReleaseWaitingTasks(MainThreadQueue& queue) {
+  // Destroying a waiting coroutine can drop the last reference to other tasks; repeat until none is left.
+  for (int round = 0; round < 64; ++round) {
+    auto waiting = queue.TakeWaitingTasks();
+    if (waiting.empty()) return;
+    for (auto& w : waiting) {
+      std::shared_ptr<TaskStateBase> state = w.lock();
+      if (!state || state->completed) continue;
+      std::vector<OnceCallback<void()>> dropped;
+      dropped.swap(state->continuations);
+      dropped.clear();
+    }
   }
 }
 
@@ -46,8 +62,25 @@ Task<void> CompletedTask() {
 Task<void> Delay(double seconds) { return CurrentEngine().GetTimers().Delay(seconds); }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
-  for (auto& t : tasks) co_await detail::Completion(t.State());
-  for (auto& t : tasks) t.GetResult();  // rethrows the first failure in list order
+  // Callbacks rather than a coroutine: see WhenAll in Task.h.
+  TaskCompletionSource<void> source;
+  auto shared = std::make_shared<std::vector<Task<void>>>(std::move(tasks));
+  auto finish = [source, shared]() mutable {
+    for (auto& t : *shared) {
+      if (std::exception_ptr e = t.GetError()) {
+        source.TrySetException(e);  // the first failure in list order
+        return;
+      }
+    }
+    source.TrySetResult();
+  };
+  auto left = std::make_shared<size_t>(shared->size());
+  if (*left == 0) finish();
+  for (auto& t : *shared)
+    t.OnCompleted([left, finish]() mutable {
+      if (--*left == 0) finish();
+    });
+  return source.GetTask();
 }
 
 Task<void> TaskTimers::Delay(double seconds) {

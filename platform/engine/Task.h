@@ -35,8 +35,10 @@ namespace detail {
 // The main-thread queue of the current engine. Throws std::logic_error when no engine exists.
 std::shared_ptr<MainThreadQueue> CurrentMainThreadQueue();
 bool OnMainThread();
+// Engine teardown: destroys the coroutines still waiting on tasks that never completed.
+void ReleaseWaitingTasks(MainThreadQueue& queue);
 
-struct TaskStateBase {
+struct TaskStateBase : std::enable_shared_from_this<TaskStateBase> {
   explicit TaskStateBase(std::shared_ptr<MainThreadQueue> queue) : queue(std::move(queue)) {}
   TaskStateBase(const TaskStateBase&) = delete;
   virtual ~TaskStateBase();
@@ -168,16 +170,6 @@ class Task {
   std::shared_ptr<detail::TaskState<T>> m_state;
 };
 
-namespace detail {
-// Awaits a task's completion without reading its result.
-struct Completion {
-  std::shared_ptr<TaskStateBase> state;
-  bool await_ready() const { return !state || state->completed; }
-  void await_suspend(std::coroutine_handle<> h) { state->AddContinuation(CoroutineResumer(h)); }
-  void await_resume() const {}
-};
-}  // namespace detail
-
 template <class T>
 Task<T> detail::TaskPromise<T>::get_return_object() {
   return Task<T>(this->state);
@@ -262,11 +254,29 @@ Task<void> Delay(double seconds);
 Task<void> WhenAll(std::vector<Task<void>> tasks);
 template <class T>
 requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
-  for (auto& t : tasks) co_await detail::Completion(t.State());  // waits without rethrowing
-  std::vector<T> values;
-  values.reserve(tasks.size());
-  for (auto& t : tasks) values.push_back(t.GetResult());
-  co_return values;
+  // Callbacks rather than a coroutine: clang 14's coverage instrumentation (the fuzz builds) cannot
+  // compile coroutine bodies, and this header is part of every build.
+  TaskCompletionSource<std::vector<T>> source;
+  auto shared = std::make_shared<std::vector<Task<T>>>(std::move(tasks));
+  auto finish = [source, shared]() mutable {
+    std::vector<T> values;
+    values.reserve(shared->size());
+    for (auto& t : *shared) {
+      if (std::exception_ptr e = t.GetError()) {
+        source.TrySetException(e);  // the first failure in list order
+        return;
+      }
+      values.push_back(t.GetResult());
+    }
+    source.TrySetResult(std::move(values));
+  };
+  auto left = std::make_shared<size_t>(shared->size());
+  if (*left == 0) finish();
+  for (auto& t : *shared)
+    t.OnCompleted([left, finish]() mutable {
+      if (--*left == 0) finish();
+    });
+  return source.GetTask();
 }
 
 // Completes with the index of the first task to complete (failed or not). The winner's error is not

@@ -1,0 +1,80 @@
+// The command line: every option, both value forms, and the refusals users see.
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace GameHost {
+namespace {
+
+TEST(AppOptionsTest, ParsesEveryOption) {
+  ParseResult r = ParseAppOptions({"--package", "pkg.zip", "--data=/tmp/d", "--frames", "3", "--fps", "30", "--consent",
+                                   "accept", "--debug-port", "43990", "--debug-wait", "forever"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.options.package, "pkg.zip");
+  EXPECT_EQ(r.options.data, "/tmp/d");
+  EXPECT_EQ(r.options.frames, 3);
+  EXPECT_FALSE(r.options.seconds);
+  EXPECT_EQ(r.options.fps, 30);
+  EXPECT_EQ(r.options.consent, ConsentChoice::Accept);
+  EXPECT_EQ(r.options.debugPort, 43990);
+  EXPECT_EQ(r.options.debugWait, (DebugWait{DebugWait::Kind::Forever, 0}));
+
+  ParseResult d = ParseAppOptions({"--seconds=1.5", "--debug-wait", "2.5", "--consent=decline"});
+  ASSERT_TRUE(d.Ok()) << d.error;
+  EXPECT_EQ(d.options.seconds, 1.5);
+  EXPECT_EQ(d.options.debugWait, (DebugWait{DebugWait::Kind::Seconds, 2.5}));
+  EXPECT_EQ(d.options.consent, ConsentChoice::Decline);
+  EXPECT_EQ(ParseAppOptions({"--debug-wait=off"}).options.debugWait->kind, DebugWait::Kind::Off);
+
+  ParseResult defaults = ParseAppOptions({});
+  ASSERT_TRUE(defaults.Ok());
+  EXPECT_EQ(defaults.options.fps, 60);
+  EXPECT_TRUE(defaults.options.package.empty());
+  EXPECT_FALSE(defaults.options.frames || defaults.options.seconds || defaults.options.consent ||
+               defaults.options.debugPort || defaults.options.debugWait || defaults.options.help);
+  EXPECT_TRUE(ParseAppOptions({"--help"}).options.help);
+}
+
+TEST(AppOptionsTest, RefusesBadArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--frames"}, "--frames"},
+      {{"--frames", "-1"}, "--frames"},
+      {{"--frames", "3x"}, "--frames"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--fps", "0"}, "--fps"},
+      {{"--consent", "maybe"}, "--consent"},
+      {{"--debug-port", "70000"}, "--debug-port"},
+      {{"--debug-wait", "-3"}, "--debug-wait"},
+      {{"--package="}, "--package"},
+      {{"--frames", "2", "--seconds", "1"}, "cannot be used together"},
+      {{"--bogus"}, "unknown argument '--bogus'"},
+      {{"stray"}, "unknown argument 'stray'"},
+  };
+  for (const Case& c : cases) {
+    ParseResult r = ParseAppOptions(c.args);
+    EXPECT_FALSE(r.Ok()) << c.args[0];
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);  // one line
+  }
+}
+
+TEST(AppOptionsTest, DefaultDataFolderIsPerUser) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", "/xdg", 1);
+  EXPECT_EQ(DefaultDataPath(), "/xdg/gamehost");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(DefaultDataPath(), "/home/u/.local/share/gamehost");
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace GameHost

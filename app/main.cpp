@@ -1,0 +1,73 @@
+// gamehost: opens the application package, registers the scenes, opens the first one and runs the
+// frame loop in real time until the game quits, a limit is reached or the process is interrupted.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/AppScenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Package.h"
+#include "platform/engine/SceneManager.h"
+
+namespace {
+
+Platform::Engine* g_engine = nullptr;
+
+// Ends the loop after the current frame, so quit steps run and preferences are written.
+extern "C" void OnSignal(int) {
+  if (g_engine) g_engine->RequestQuit();
+}
+
+int Fail(const std::string& reason, int status = 1) {
+  std::fprintf(stderr, "gamehost: %s\n", reason.c_str());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  GameHost::ParseResult parsed = GameHost::ParseAppOptions(args);
+  if (!parsed.Ok()) return Fail(parsed.error + " (see --help)", 2);
+  GameHost::AppOptions options = parsed.options;
+  if (options.help) {
+    std::fputs(GameHost::UsageText().c_str(), stdout);
+    return 0;
+  }
+
+  fs::path packagePath = options.package;
+  if (packagePath.empty()) {
+    packagePath = GameHost::DefaultPackagePath(fs::path(argv[0]));
+    if (packagePath.empty()) return Fail("no --package given and the sample package examples/package was not found");
+  }
+  std::string error;
+  std::shared_ptr<Platform::Package> package = Platform::Package::Open(packagePath, &error);
+  if (!package) return Fail(error);
+  if (!package->DirectoryExists("res") && !package->DirectoryExists("assets"))
+    return Fail("not an application package (no res/ or assets/): " + package->Path().string());
+
+  fs::path dataPath = options.data.empty() ? GameHost::DefaultDataPath() : options.data;
+  std::error_code ec;
+  fs::create_directories(dataPath, ec);
+  if (ec || !fs::is_directory(dataPath, ec)) return Fail("cannot use the data folder " + dataPath.string());
+
+  Platform::EngineOptions engineOptions;
+  engineOptions.package = package;
+  engineOptions.dataPath = dataPath;
+  Platform::Engine engine(std::move(engineOptions));
+  g_engine = &engine;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  int first = GameHost::RegisterScenes(engine, options);
+  if (!engine.GetScenes().OpenFirstScene(first)) return Fail("the first scene could not be opened");
+  engine.Run({.frames = options.frames, .seconds = options.seconds, .fps = options.fps});
+  engine.Shutdown();
+  g_engine = nullptr;
+  return 0;
+}
