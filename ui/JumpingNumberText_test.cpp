@@ -138,6 +138,19 @@ TEST_F(JumpingNumberTextTest, EqualEndsAndStopping) {
   EXPECT_EQ(n->_curNumber, 3);
 }
 
+TEST_F(JumpingNumberTextTest, CompletionCallbackMayStartTheNextRoll) {
+  JumpingNumberText* n = Make(3);
+  std::vector<int> landed;
+  n->OnComplete = [&] {
+    landed.push_back(n->_curNumber);
+    if (landed.size() == 1) n->Change(n->_curNumber, 0);
+  };
+  n->Change(0, 8);
+  Roll(n, 20);
+  EXPECT_EQ(landed, (std::vector<int>{8, 0}));
+  EXPECT_FALSE(n->_isJumping);
+}
+
 TEST_F(JumpingNumberTextTest, HugeDifferencesAndBadDurationsStillLand) {
   JumpingNumberText* n = Make(5);
   n->Change(INT_MIN, INT_MAX);

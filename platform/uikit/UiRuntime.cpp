@@ -60,12 +60,18 @@ EventSystem* UiRuntime::GetEventSystem() const { return GetComponent<EventSystem
 void UiRuntime::Awake() {
   Engine& engine = GetGameObject()->GetWorld().GetEngine();
   TweenManager::SetCurrent(&m_tweens);
-  m_hooks.push_back(engine.AddPhaseHook(FramePhase::Input, [this] {
-    if (EventSystem* es = GetEventSystem(); es && es->IsActiveAndEnabled()) es->ProcessInput();
+  // The hooks hold a handle: a hook list snapshot may outlive this component by part of a phase.
+  Handle<UiRuntime> self(this);
+  m_hooks.push_back(engine.AddPhaseHook(FramePhase::Input, [self] {
+    UiRuntime* ui = self.Get();
+    if (EventSystem* es = ui ? ui->GetEventSystem() : nullptr; es && es->IsActiveAndEnabled()) es->ProcessInput();
   }));
-  m_hooks.push_back(engine.AddPhaseHook(FramePhase::Tweens,
-                                        [this] { m_tweens.Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); }));
-  m_hooks.push_back(engine.AddPhaseHook(FramePhase::UIRebuild, [this] { Rebuild(); }));
+  m_hooks.push_back(engine.AddPhaseHook(FramePhase::Tweens, [self] {
+    if (UiRuntime* ui = self.Get()) ui->m_tweens.Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+  }));
+  m_hooks.push_back(engine.AddPhaseHook(FramePhase::UIRebuild, [self] {
+    if (UiRuntime* ui = self.Get()) ui->Rebuild();
+  }));
 }
 
 void UiRuntime::OnDestroy() {
