@@ -13,6 +13,7 @@
 #include "platform/engine/Time.h"
 #include "platform/script/ScriptEnv.h"
 #include "platform/uikit/PointerEventData.h"
+#include "startup/AppClientOwners.h"
 #include "startup/FileExtension.h"
 #include "startup/JavascriptLoader.h"
 #include "startup/LoadingView.h"
@@ -108,7 +109,7 @@ Platform::Routine JsEntry::StartRoutine() {
   // environment; there is no separate generated registration class to call.
   UsingAction();
 
-  m_AppClient = std::make_shared<GameApp::Engine::CAppClient>();
+  m_AppClient = Startup::AppClientOwners::Make();
   GameApp::Engine::CAppClient::IsRunning = true;
   m_AppClient->Init();
 
