@@ -75,7 +75,8 @@ class ChildProcess {
   // Reads lines until one contains `text`; false at the end or the deadline.
   bool WaitForLine(const std::string& text, std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
     auto end = std::chrono::steady_clock::now() + deadline;
-    while (auto line = ReadLine(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())))
+    while (auto line =
+               ReadLine(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())))
       if (line->find(text) != std::string::npos) return true;
     return false;
   }
