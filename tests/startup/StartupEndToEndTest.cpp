@@ -200,4 +200,25 @@ TEST(StartupEndToEnd, MissingResourceVersionFileEndsTheStartRoutineAtItsStep) {
   EXPECT_FALSE(run.Has("[JsEntry] RunJs")) << run.Dump();
 }
 
+TEST(StartupEndToEnd, AThrowingJsUpdateStopsNeitherTheTickNorTheNetworkPump) {
+  GameServer server;
+  ASSERT_GT(server.port, 0);
+  Road road("throwingupdate");
+  road.PointAtServer(server.port);
+  std::filesystem::path entry = road.package / "res/JavaScript/main-entry.mjs";
+  std::string text = ReadText(entry);
+  const std::string head = "export function mainEntry(jsEntry) {";
+  ASSERT_NE(text.find(head), std::string::npos);
+  text.replace(text.find(head), head.size(),
+               head + "\n  jsEntry.JsUpdate = () => { throw new Error('update fails'); };\n"
+                      "  setTimeout(() => console.log('[test] timer ran'), 1);");
+  WriteText(entry, text);
+  HostRun run = RunHost(road, Options({"--consent", "accept", "--seconds", "30"}));
+  server.Stop();
+  ASSERT_EQ(run.status, 0) << run.Dump();
+  EXPECT_GE(run.Count("exception: update fails"), 2) << run.Dump();
+  EXPECT_TRUE(run.Has("[test] timer ran")) << run.Dump();  // the environment still ticks
+  EXPECT_TRUE(run.Has("[main-entry] session done after 3 exchanges")) << run.Dump();  // and the pump runs
+}
+
 }  // namespace
