@@ -27,3 +27,41 @@ TEST(AppConfigData, MalformedTextThrows) {
 }
 
 }  // namespace
+
+#include "startup/tests/StartupTestSupport.h"
+
+namespace {
+
+class AppConfigResourceTest : public startup_testing::StartupTest {
+ protected:
+  void TearDown() override {
+    AppConfig::ResetForTests();
+    StartupTest::TearDown();
+  }
+};
+
+TEST_F(AppConfigResourceTest, WithoutTheResourceTheDefaultsStand) {
+  StartEngine();
+  AppConfig::ResetForTests();
+  EXPECT_EQ(AppConfig::AppVersion(), "1.0.0");
+  EXPECT_EQ(AppConfig::ResVersion(), "1.0.0.1");
+  EXPECT_FALSE(AppConfig::IsRelease());
+  EXPECT_EQ(AppConfig::AppName(), "");
+  EXPECT_EQ(AppConfig::Platform(), "");
+  EXPECT_EQ(AppConfig::ChannelName(), "");
+  EXPECT_EQ(AppConfig::ExtraConfig(), "");
+}
+
+TEST_F(AppConfigResourceTest, TheResourceIsReadOnceAndAMalformedOneIsTriedAgain) {
+  startup_testing::WriteFile(m_packageDir / "res/AppConfig.json", "{\"appName\":");
+  StartEngine();
+  AppConfig::ResetForTests();
+  EXPECT_THROW(AppConfig::AppName(), std::runtime_error);
+  startup_testing::WriteFile(m_packageDir / "res/AppConfig.json", R"({"appName":"Demo","isRelease":true})");
+  EXPECT_EQ(AppConfig::AppName(), "Demo");  // nothing was stored by the failed access
+  EXPECT_TRUE(AppConfig::IsRelease());
+  startup_testing::WriteFile(m_packageDir / "res/AppConfig.json", R"({"appName":"Changed"})");
+  EXPECT_EQ(AppConfig::AppName(), "Demo");  // kept for the process
+}
+
+}  // namespace
