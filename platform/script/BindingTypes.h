@@ -40,6 +40,7 @@ struct ClassInfo {
   bool staticLifetime = false;  // may be handed to scripts without a shared owner
   bool isEnum = false;
   v8::Global<v8::FunctionTemplate> tmpl;
+  v8::Global<v8::Function> constructor;  // once installed
   bool installed = false;
 };
 
