@@ -515,7 +515,8 @@ Binder::Member& Binder::AddMember(ClassData& data, MemberKind kind, const std::s
   return data.members.back();
 }
 
-v8::Local<v8::FunctionTemplate> Binder::FunctionFor(Member& member, bool, const std::string& display) {
+v8::Local<v8::FunctionTemplate> Binder::FunctionFor(Member& member, v8::Local<v8::Signature> signature,
+                                                    const std::string& display) {
   v8::Isolate* isolate = m_env.Isolate();
   Callable* target;
   if (member.overloads.size() == 1) {
@@ -526,20 +527,23 @@ v8::Local<v8::FunctionTemplate> Binder::FunctionFor(Member& member, bool, const 
     m_overloadSets.push_back(std::make_unique<OverloadSet>(std::move(candidates), display, this));
     target = m_overloadSets.back().get();
   }
-  return v8::FunctionTemplate::New(isolate, target->Trampoline(), v8::External::New(isolate, target));
+  return v8::FunctionTemplate::New(isolate, target->Trampoline(), v8::External::New(isolate, target), signature);
 }
 
 void Binder::BuildTemplate(ClassData& data) {
   v8::Isolate* isolate = m_env.Isolate();
   ClassInfo* info = data.info;
-  auto accessor = [&](Callable* c) {
-    return c ? v8::FunctionTemplate::New(isolate, c->Trampoline(), v8::External::New(isolate, c))
-             : v8::Local<v8::FunctionTemplate>();
-  };
   v8::Local<v8::FunctionTemplate> tmpl;
   for (Member& m : data.members)
-    if (m.kind == MemberKind::Constructor) tmpl = FunctionFor(m, true, info->scriptName);
+    if (m.kind == MemberKind::Constructor) tmpl = FunctionFor(m, {}, info->scriptName);
   if (tmpl.IsEmpty()) tmpl = v8::FunctionTemplate::New(isolate, &NoConstructor, NewString(isolate, info->scriptName));
+  // Instance members accept only instances of this class (or of derived ones): V8 checks it.
+  v8::Local<v8::Signature> signature = v8::Signature::New(isolate, tmpl);
+  auto accessor = [&](Callable* c) {
+    return c ? v8::FunctionTemplate::New(isolate, c->Trampoline(), v8::External::New(isolate, c),
+                                         c->isInstance ? signature : v8::Local<v8::Signature>())
+             : v8::Local<v8::FunctionTemplate>();
+  };
   tmpl->SetClassName(NewString(isolate, info->shortName));
   tmpl->InstanceTemplate()->SetInternalFieldCount(kWrapperFields);
   if (info->base) tmpl->Inherit(info->base->tmpl.Get(isolate));
@@ -553,7 +557,8 @@ void Binder::BuildTemplate(ClassData& data) {
       case MemberKind::StaticMethod: {
         v8::Local<v8::Template> owner =
             m.kind == MemberKind::Method ? v8::Local<v8::Template>(proto) : v8::Local<v8::Template>(tmpl);
-        owner->Set(name, FunctionFor(m, m.kind == MemberKind::StaticMethod, display));
+        owner->Set(name,
+                   FunctionFor(m, m.kind == MemberKind::Method ? signature : v8::Local<v8::Signature>(), display));
         for (auto& [callable, typedName] : TwinNames(m, this))
           owner->Set(NewString(isolate, typedName), accessor(callable));
         break;
@@ -652,7 +657,7 @@ void Binder::Finish() {
 
 void Binder::Attach(v8::Local<v8::Object> self, ClassInfo* cls, void* ptr, std::shared_ptr<void> owner) {
   if (cls->weakRef) owner = MakeWeakOwner(cls, ptr);
-  auto* record = new WrapperRecord{ptr, cls, std::move(owner), {}, this};
+  auto* record = new WrapperRecord{ptr, cls, cls->typeId, cls->anyAliveCheck, std::move(owner), {}, this};
   self->SetAlignedPointerInInternalField(0, record);
   self->SetAlignedPointerInInternalField(1, &kWrapperTag);
   record->handle.Reset(m_env.Isolate(), self);
@@ -677,14 +682,14 @@ v8::Local<v8::Value> Binder::Wrap(ClassInfo* cls, void* ptr, std::shared_ptr<voi
     owner = MakeWeakOwner(cls, ptr);
   else if (!owner)
     owner = ScopedOwnerHint::Find(ptr);
-  WrapperRecord probe{ptr, cls, owner, {}, this};
+  WrapperRecord probe{ptr, cls, cls->typeId, cls->anyAliveCheck, owner, {}, this};
   if (cls->anyAliveCheck && !RecordAlive(&probe)) return v8::Null(isolate);
   if (!owner && !cls->staticLifetime)
     throw ScriptError(cls->scriptName + " is not owned by a shared_ptr and cannot be handed to scripts");
   v8::Local<v8::Object> obj;
   if (!cls->tmpl.Get(isolate)->InstanceTemplate()->NewInstance(m_env.Context()).ToLocal(&obj))
     throw ScriptError("could not make a wrapper of " + cls->scriptName);
-  auto* record = new WrapperRecord{ptr, cls, std::move(owner), {}, this};
+  auto* record = new WrapperRecord{ptr, cls, cls->typeId, cls->anyAliveCheck, std::move(owner), {}, this};
   obj->SetAlignedPointerInInternalField(0, record);
   obj->SetAlignedPointerInInternalField(1, &kWrapperTag);
   record->handle.Reset(isolate, obj);

@@ -168,7 +168,8 @@ class Binder {
   void BuildTemplate(ClassData& data);
   void InstallEnum(EnumData& data);
   v8::Local<v8::Object> NamespaceFor(const std::string& scriptName, std::string& leaf);
-  v8::Local<v8::FunctionTemplate> FunctionFor(Member& member, bool isStatic, const std::string& display);
+  v8::Local<v8::FunctionTemplate> FunctionFor(Member& member, v8::Local<v8::Signature> signature,
+                                              const std::string& display);
 
   struct HostFunction;
 

@@ -128,6 +128,16 @@ v8::Local<v8::Value> WrapPointer(v8::Isolate* isolate, T* p, std::shared_ptr<voi
 template <class T, class Enable = void>
 struct Convert;
 
+// A small integer's value read the way V8's own inline API reads handles (no call into V8); false
+// when the value is not a small integer.
+inline bool SmiOf(v8::Local<v8::Value> v, int32_t& out) {
+  using I = v8::internal::Internals;
+  const v8::internal::Address a = *reinterpret_cast<const v8::internal::Address*>(*v);
+  if (I::HasHeapObjectTag(a)) return false;
+  out = I::SmiValue(a);
+  return true;
+}
+
 inline bool NumberToInteger(double d, double lo, double hi, double& out) {
   if (!std::isfinite(d)) return false;
   d = std::trunc(d);
@@ -164,10 +174,9 @@ struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
   static constexpr double kLo = static_cast<double>(std::numeric_limits<T>::min());
   static constexpr double kHi = static_cast<double>(std::numeric_limits<T>::max());
   static int Match(v8::Isolate*, v8::Local<v8::Value> v) {
-    if (v->IsInt32()) {
-      int32_t x = v.As<v8::Int32>()->Value();
+    int32_t x;
+    if (SmiOf(v, x) || (v->IsInt32() && ((x = v.As<v8::Int32>()->Value()), true)))
       return (x >= kLo && x <= kHi) ? kExact : kNoMatch;
-    }
     if (v->IsNumber()) {
       double d = v.As<v8::Number>()->Value(), t;
       if (!NumberToInteger(d, kLo, kHi, t)) return kNoMatch;
@@ -176,6 +185,11 @@ struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
     return kNoMatch;
   }
   static T From(v8::Isolate* isolate, v8::Local<v8::Value> v) {
+    int32_t x;
+    if (SmiOf(v, x) && x >= kLo && x <= kHi) return static_cast<T>(x);
+    return FromSlow(isolate, v);
+  }
+  [[gnu::noinline]] static T FromSlow(v8::Isolate* isolate, v8::Local<v8::Value> v) {
     if (v->IsInt32()) {
       int32_t x = v.As<v8::Int32>()->Value();
       if (x >= kLo && x <= kHi) return static_cast<T>(x);

@@ -56,7 +56,7 @@ TEST_F(BinderTest, ConstructorsOverloadsAndMethods) {
     throws(() => named.Add('one'), /Sample\.Widget\.Add: argument 1: expected int32, got string/);
     throws(() => named.Add(2 ** 40), /argument 1: .* is not a valid int32/);
     eq(named.Add(2.9), 11, 'a fraction is cut toward zero');
-    throws(() => W.prototype.Add.call({}, 1), /not its class/, 'foreign receiver');
+    throws(() => W.prototype.Add.call({}, 1), /Illegal invocation/, 'foreign receiver (V8 checks the class)');
     eq(named.Kind(), 'widget', 'virtual through the base binding');
     eq(named.BaseName(), 'base of widget', 'inherited method');
     eq(named.baseValue, 7, 'inherited field');
