@@ -37,6 +37,26 @@ struct ScriptHostObject {
   const void* type = nullptr;
 };
 
+// The type tag of host objects of class T (the binding layer registers each bound class under it).
+template <class T>
+const void* ScriptTypeTag() {
+  static const char tag = 0;
+  return &tag;
+}
+
+template <class T>
+ScriptHostObject MakeScriptHostObject(std::shared_ptr<T> object) {
+  return ScriptHostObject{std::const_pointer_cast<void>(std::static_pointer_cast<const void>(std::move(object))),
+                          ScriptTypeTag<std::remove_const_t<T>>()};
+}
+
+// The object when it was made as a T (exact class), else null.
+template <class T>
+std::shared_ptr<T> ScriptHostObjectAs(const ScriptHostObject& host) {
+  if (host.type != ScriptTypeTag<std::remove_const_t<T>>()) return nullptr;
+  return std::static_pointer_cast<T>(host.object);
+}
+
 class ScriptValue {
  public:
   // Empty is `undefined` (an unset slot of an argument array); Null is `null`.
