@@ -1,0 +1,62 @@
+#pragma once
+// The commands the main side posts to the network thread. Each runs on the network thread and acts on
+// the stream with its id; an id the table no longer knows does nothing. Move-only one-shots.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "network/net/ICommand.h"
+#include "network/net/INetworkStream.h"
+
+namespace GameApp::Engine::Network {
+
+class CreateTCPClient_NetworkThread final : public ICommand {
+ public:
+  CreateTCPClient_NetworkThread(int32_t streamId, std::string ip, uint16_t port,
+                                std::shared_ptr<INetworkStreamParser_NetworkThread> parser)
+      : m_StreamId(streamId), m_IP(std::move(ip)), m_Port(port), m_Parser(std::move(parser)) {}
+  void Execute() override;
+
+  int32_t m_StreamId;
+  std::string m_IP;
+  uint16_t m_Port;
+  std::shared_ptr<INetworkStreamParser_NetworkThread> m_Parser;
+};
+
+// Travels with its buffer: the buffer is marked as held by a send until the stream gives it back, and a
+// command destroyed unrun (or one whose stream is gone) gives it back itself.
+class Send_NetworkThread final : public ICommand {
+ public:
+  Send_NetworkThread(int32_t streamId, Common::CBufferPtr data);
+  ~Send_NetworkThread() override;
+  Send_NetworkThread(const Send_NetworkThread&) = delete;
+  Send_NetworkThread& operator=(const Send_NetworkThread&) = delete;
+  void Execute() override;
+
+  int32_t m_StreamId;
+  Common::CBufferPtr m_Data;
+};
+
+class Shutdown_NetworkThread final : public ICommand {
+ public:
+  explicit Shutdown_NetworkThread(int32_t streamId) : m_StreamId(streamId) {}
+  void Execute() override;
+  int32_t m_StreamId;
+};
+
+class CloseRecv_NetworkThread final : public ICommand {
+ public:
+  explicit CloseRecv_NetworkThread(int32_t streamId) : m_StreamId(streamId) {}
+  void Execute() override;
+  int32_t m_StreamId;
+};
+
+class SetNetworkEncryptCipher_NetworkThread final : public ICommand {
+ public:
+  SetNetworkEncryptCipher_NetworkThread(int32_t streamId, uint8_t cipher) : m_StreamId(streamId), m_Cipher(cipher) {}
+  void Execute() override;
+  int32_t m_StreamId;
+  uint8_t m_Cipher;
+};
+
+}  // namespace GameApp::Engine::Network

@@ -1,0 +1,107 @@
+#include "network/net/SocketUtil.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace GameApp::Engine::Network::SocketUtil {
+namespace {
+
+std::string Format(const sockaddr_in& a) {
+  char text[INET_ADDRSTRLEN] = {};
+  if (!inet_ntop(AF_INET, &a.sin_addr, text, sizeof text)) return "";
+  return std::string(text) + ":" + std::to_string(ntohs(a.sin_port));
+}
+
+}  // namespace
+
+int CreateTcpSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP); }
+
+bool SetNonBlocking(int fd) {
+  int flags = ::fcntl(fd, F_GETFL, 0);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+bool SetNoDelay(int fd) {
+  int one = 1;
+  return ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one) == 0;
+}
+
+bool MakeAddress(const std::string& ip, uint16_t port, sockaddr_in* addr) {
+  *addr = sockaddr_in{};
+  addr->sin_family = AF_INET;
+  addr->sin_port = htons(port);
+  return ::inet_pton(AF_INET, ip.c_str(), &addr->sin_addr) == 1;
+}
+
+std::string LocalEndPoint(int fd) {
+  if (fd < 0) return "";
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0 || a.sin_family != AF_INET) return "";
+  if (a.sin_port == 0) return "";  // not bound yet
+  return Format(a);
+}
+
+std::string RemoteEndPoint(int fd) {
+  if (fd < 0) return "";
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0 || a.sin_family != AF_INET) return "";
+  return Format(a);
+}
+
+int ReadyNow(int fd, short events) {
+  pollfd p{fd, events, 0};
+  int n;
+  do {
+    n = ::poll(&p, 1, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return -1;
+  return n == 0 ? 0 : p.revents;
+}
+
+int PendingError(int fd) {
+  int err = 0;
+  socklen_t len = sizeof err;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return errno;
+  return err;
+}
+
+std::string ErrorName(int err) {
+  switch (err) {
+    case 0: return "Success";
+    case EAGAIN: return "WouldBlock";
+    case EINPROGRESS: return "InProgress";
+    case EALREADY: return "AlreadyInProgress";
+    case ECONNREFUSED: return "ConnectionRefused";
+    case ECONNRESET: return "ConnectionReset";
+    case ECONNABORTED: return "ConnectionAborted";
+    case ETIMEDOUT: return "TimedOut";
+    case EHOSTUNREACH: return "HostUnreachable";
+    case ENETUNREACH: return "NetworkUnreachable";
+    case ENETDOWN: return "NetworkDown";
+    case EADDRNOTAVAIL: return "AddressNotAvailable";
+    case EADDRINUSE: return "AddressAlreadyInUse";
+    case EAFNOSUPPORT: return "AddressFamilyNotSupported";
+    case EACCES: return "AccessDenied";
+    case EISCONN: return "IsConnected";
+    case ENOTCONN: return "NotConnected";
+    case EPIPE: return "Shutdown";
+    case EMFILE:
+    case ENFILE: return "TooManyOpenSockets";
+    case ENOBUFS: return "NoBufferSpaceAvailable";
+    case EINVAL: return "InvalidArgument";
+    case EBADF:
+    case ENOTSOCK: return "NotSocket";
+    case EINTR: return "Interrupted";
+    default: return "SocketError(" + std::to_string(err) + ")";
+  }
+}
+
+}  // namespace GameApp::Engine::Network::SocketUtil

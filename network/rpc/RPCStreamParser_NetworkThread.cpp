@@ -1,0 +1,110 @@
+#include <stdexcept>
+#include <string>
+
+#include "network/rpc/CRPC.h"
+#include "network/rpc/RPCConnection.h"
+#include "platform/engine/Log.h"
+
+namespace GameApp::Engine::RPC {
+
+using Parser = RPCConnection::RPCStreamParser_NetworkThread;
+
+namespace {
+
+// The format character of the first value, or 0 when the format has none.
+char FirstValueChar(const std::string& format) {
+  for (char c : format)
+    if (c != ' ' && c != ',') return c;
+  return 0;
+}
+
+}  // namespace
+
+Parser::RPCStreamParser_NetworkThread(std::shared_ptr<SharedState> shared,
+                                      std::shared_ptr<Network::INetworkStream> stream)
+    : m_Shared(std::move(shared)), m_Stream(std::move(stream)) {}
+
+bool Parser::EncryptEnabled() const {
+  std::lock_guard<std::mutex> lock(m_Shared->lock);
+  return m_EnableEncrypt;
+}
+
+void Parser::SwitchEncrypt(uint8_t cipher) {
+  std::lock_guard<std::mutex> lock(m_Shared->lock);
+  if (!m_Stream) return;
+  m_EnableEncrypt = true;
+  m_Stream->SetNetworkEncryptCipher(cipher);
+}
+
+std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& buffer) {
+  Network::NetworkMessageList list;
+  // Registration replaces the table's map, never changes it: one snapshot serves the whole call.
+  std::shared_ptr<const CLuaUnpackInfoTable::Map> table;
+  CLuaUnpackInfoTable::Entry defaultEntry;
+  bool lookForHandshake;
+  {
+    std::lock_guard<std::mutex> lock(m_Shared->lock);
+    table = m_Shared->recvTable.Snapshot();
+    defaultEntry = m_Shared->recvTable.DefaultEntry();
+    lookForHandshake = !m_EnableEncrypt;
+  }
+  while (buffer.DataLength() >= 2) {
+    uint16_t id = 0;
+    buffer.TryGet(id, 0);  // a peek: the id is consumed with its body
+    if (static_cast<int32_t>(id) > RPCConnection::MAX_RPCID.load(std::memory_order_relaxed)) {
+      Platform::Log::Error("=========== Get wrong rpcid big than max: " + std::to_string(id));
+      return std::nullopt;
+    }
+    if (id >= RpcWireFormat::FirstScriptRpcId) {
+      auto it = table->find(static_cast<int>(id));
+      const LuaUnPackInfo& entry = it == table->end() ? *defaultEntry : *it->second;
+      LuaRPC rpc;
+      rpc.id = id;
+      if (entry.m_szArgFormat.empty()) {
+        buffer.Skip(RpcWireFormat::RpcIdLength);
+      } else {
+        int64_t nReadLen = 0;
+        if (CRPC::l_unpack(buffer, RpcWireFormat::RpcIdLength, nReadLen, entry.m_szArgFormat, rpc) < 0) break;  // incomplete
+        buffer.Skip(static_cast<int32_t>(RpcWireFormat::RpcIdLength + nReadLen));
+      }
+      if (lookForHandshake && entry.m_szFuncName == "HandShakeOk") {
+        if (!rpc.datas || FirstValueChar(entry.m_szArgFormat) != 'i')
+          throw std::invalid_argument("HandShakeOk: the first argument is not a 32-bit integer");
+        const int32_t key = (*rpc.datas)[0].Get<int32_t>();
+        if (key > 255) throw std::overflow_error("Value was either too large or too small for an unsigned byte.");
+        list.emplace_back(std::in_place_type<LuaRPC>, std::move(rpc));
+        if (key >= 0) {
+          std::lock_guard<std::mutex> lock(m_Shared->lock);
+          if (!m_EnableEncrypt) {
+            m_EnableEncrypt = true;
+            if (m_Stream) m_Stream->SetNetworkEncryptCipher(static_cast<uint8_t>(key));
+          }
+          // The bytes behind the handshake are unscrambled (and parsed) by the stream's switch.
+          return list;
+        }
+        continue;
+      }
+      list.emplace_back(std::in_place_type<LuaRPC>, std::move(rpc));
+      continue;
+    }
+    // Engine RPC: the fixed layout of its message type.
+    if (buffer.DataLength() < 4) break;
+    std::shared_ptr<IEngineRpcGas2Gac> message = m_EngineRpcFactory.CreateRpc(id);
+    if (!message) {
+      Platform::Log::Error("=========== Get wrong rpcid in engine :" + std::to_string(id));
+      return std::nullopt;
+    }
+    const int64_t length = message->Length();
+    if (buffer.DataLength() < length) break;
+    if (!message->Unpack(buffer.Data(), buffer.Offset())) break;
+    const int64_t payload = message->GetPayloadSize();
+    if (buffer.DataLength() < length + payload) break;
+    if (payload > 0)
+      message->SetPayload(Platform::ScriptBytes(buffer.ReadPtr() + length, static_cast<size_t>(payload)));
+    buffer.Skip(static_cast<int32_t>(length + payload));
+    list.emplace_back(std::in_place_type<std::shared_ptr<IEngineRpcGas2Gac>>, std::move(message));
+  }
+  return list;
+}
+
+}  // namespace GameApp::Engine::RPC

@@ -1,0 +1,146 @@
+// The client's RPC layer against the sample game server program (its own, independent wire codec).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "network/CAppClient.h"
+#include "network/net/NetworkMgr_NetworkThread.h"
+#include "network/net/testing/LoopbackPeer.h"
+#include "network/rpc/CRPC.h"
+#include "network/rpc/RPCConnection.h"
+
+extern char** environ;
+
+namespace GameApp::Engine::RPC {
+namespace {
+
+using Network::Testing::PumpUntil;
+using Platform::ScriptArray;
+using Platform::ScriptValue;
+
+// Runs gamehost_gameserver and reads the port from its first output line.
+class ServerProcess {
+ public:
+  ServerProcess(int key, const std::string& log) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string keyText = std::to_string(key);
+    const char* argv[] = {GAMESERVER_PATH, "--port",         "0",     "--key",     keyText.c_str(),
+                          "--table",       GAMESERVER_TABLE, "--log", log.c_str(), nullptr};
+    if (posix_spawn(&m_Pid, GAMESERVER_PATH, &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_Pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string line;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
+    ::close(out[0]);
+    if (!line.empty()) m_Port = static_cast<uint16_t>(std::stoi(line));
+  }
+  ~ServerProcess() {
+    if (m_Pid > 0) {
+      ::kill(m_Pid, SIGTERM);
+      int status = 0;
+      ::waitpid(m_Pid, &status, 0);
+    }
+  }
+  uint16_t Port() const { return m_Port; }
+
+ private:
+  pid_t m_Pid = -1;
+  uint16_t m_Port = 0;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct Received {
+  uint16_t id;
+  ScriptArray values;
+};
+
+struct GameServerTest : ::testing::Test {
+  std::string log = ::testing::TempDir() + "gameserver_" + std::to_string(::getpid()) + ".log";
+  RPCConnection conn;
+  std::vector<Received> got;
+  bool connected = false;
+
+  void SetUp() override {
+    CAppClient::IsRunning = true;
+    Network::NetworkMgr_NetworkThread::Inst().Start();
+    conn.AddUnPackFunc(100, "Login", "HandShakeOk", std::string("i"));
+    conn.AddUnPackFunc(200, "Game", "Echo", std::string("ihs"));
+    conn.AddUnPackFunc(301, "Login", "Welcome", std::string("iS"));
+    conn.AddOnConnected([this](RPCConnection&) { connected = true; });
+    conn.AddLuaDispatchRpc([this](uint16_t id, const ScriptArray* datas) {
+      got.push_back({id, datas ? *datas : ScriptArray{}});
+    });
+  }
+  void TearDown() override {
+    conn.Shutdown();
+    CAppClient::IsRunning = false;
+    Network::NetworkMgr_NetworkThread::Inst().Clear();
+    std::remove(log.c_str());
+  }
+  void Send(uint16_t id, const char* format, std::vector<ScriptValue> values) {
+    RPCParamesList list;
+    for (auto& v : values) list.Add(v);
+    CRPC::l_pack(id, std::string(format), &conn, &list);
+  }
+  void Exchange(int key) {
+    ServerProcess server(key, log);
+    ASSERT_NE(server.Port(), 0);
+    conn.Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(PumpUntil([&] { return connected && !got.empty(); }));
+    EXPECT_EQ(got[0].id, 100);
+    EXPECT_EQ(got[0].values, (ScriptArray{int32_t(key)}));
+    EXPECT_EQ(conn.IsEncryptEnabled(), key >= 0);
+    conn.DropSend(false);
+
+    Send(200, "ihs", {5, -6, "\xE4\xBD\xA0"});
+    Send(201, "S", {"bob"});
+    std::shared_ptr<IEngineRpcGas2Gac> pong;
+    conn.RegisterEngineRPC(EEngineGas2GacRpcId::eGas2GacOCI_Test_Ping,
+                           [&](const std::shared_ptr<IEngineRpcGas2Gac>& m) { pong = m; });
+    CGac2GasOC_Test_Ping ping;
+    ping.uqbGlobalID = 258;
+    ping.uqbTimeStamp_c = 77;
+    conn.SendEngineRPC(ping);
+    ASSERT_TRUE(PumpUntil([&] { return got.size() == 3 && pong; }));
+    EXPECT_EQ(got[1].id, 200);
+    EXPECT_EQ(got[1].values, (ScriptArray{int32_t(5), int32_t(-6), "\xE4\xBD\xA0"}));
+    EXPECT_EQ(got[2].id, 301);
+    EXPECT_EQ(got[2].values, (ScriptArray{int32_t(0), "welcome"}));
+    auto* reply = dynamic_cast<CGas2GacOC_Test_Ping*>(pong.get());
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->uqbGlobalID, 258u);
+    EXPECT_EQ(reply->uqbTimeStamp_c, 77u);
+
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("rpc 200 Echo ihs [5,-6,\"\xE4\xBD\xA0\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("rpc 201 Login S [\"bob\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("ping {\"uqbGlobalID\":258,\"uqbTimeStamp_c\":77"), std::string::npos) << text;
+  }
+};
+
+TEST_F(GameServerTest, ScrambledSessionWithEchoAnswerAndPing) { Exchange(7); }
+
+TEST_F(GameServerTest, PlainSessionWithANegativeKey) { Exchange(-1); }
+
+}  // namespace
+}  // namespace GameApp::Engine::RPC
