@@ -27,9 +27,7 @@ struct ScriptBytes {
       : data(std::make_shared<std::vector<uint8_t>>(bytes, bytes + n)), count(static_cast<int32_t>(n)) {}
   const uint8_t* Bytes() const { return data->data(); }
   // Bytes in use, never more than the array holds.
-  size_t Size() const {
-    return count <= 0 ? 0 : std::min(static_cast<size_t>(count), data->size());
-  }
+  size_t Size() const { return count <= 0 ? 0 : std::min(static_cast<size_t>(count), data->size()); }
 };
 
 // An opaque reference to a host object that the script layer knows how to wrap; the payload is the
@@ -38,6 +36,26 @@ struct ScriptHostObject {
   std::shared_ptr<void> object;
   const void* type = nullptr;
 };
+
+// The type tag of host objects of class T (the binding layer registers each bound class under it).
+template <class T>
+const void* ScriptTypeTag() {
+  static const char tag = 0;
+  return &tag;
+}
+
+template <class T>
+ScriptHostObject MakeScriptHostObject(std::shared_ptr<T> object) {
+  return ScriptHostObject{std::const_pointer_cast<void>(std::static_pointer_cast<const void>(std::move(object))),
+                          ScriptTypeTag<std::remove_const_t<T>>()};
+}
+
+// The object when it was made as a T (exact class), else null.
+template <class T>
+std::shared_ptr<T> ScriptHostObjectAs(const ScriptHostObject& host) {
+  if (host.type != ScriptTypeTag<std::remove_const_t<T>>()) return nullptr;
+  return std::static_pointer_cast<T>(host.object);
+}
 
 class ScriptValue {
  public:
@@ -71,19 +89,27 @@ class ScriptValue {
   }
 
   template <class T>
-  bool Is() const { return std::holds_alternative<T>(m_v); }
+  bool Is() const {
+    return std::holds_alternative<T>(m_v);
+  }
   template <class T>
-  const T& Get() const { return std::get<T>(m_v); }
+  const T& Get() const {
+    return std::get<T>(m_v);
+  }
   template <class T>
-  const T* TryGet() const { return std::get_if<T>(&m_v); }
+  const T* TryGet() const {
+    return std::get_if<T>(&m_v);
+  }
 
   // Numeric value of any number kind (and of a boolean as 0/1); 0 for anything else.
   double AsDouble() const {
     return std::visit(
         [](const auto& x) -> double {
           using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_arithmetic_v<T>) return static_cast<double>(x);
-          else return 0.0;
+          if constexpr (std::is_arithmetic_v<T>)
+            return static_cast<double>(x);
+          else
+            return 0.0;
         },
         m_v);
   }

@@ -1,0 +1,168 @@
+#pragma once
+// Internal state of one script environment, shared by the module system, timers, console, debugger
+// and binding layer. Main thread only. Not part of the public API: use ScriptEnv.
+#include <v8.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/ThreadChecker.h"
+#include "platform/script/ScriptError.h"
+
+namespace Platform {
+
+class Binder;
+class ModuleLoader;
+class ScriptEnv;
+
+namespace detail {
+
+class EnvCore;
+class ModuleSystem;
+class TimerQueue;
+class ScriptInspector;
+
+// A strong reference from C++ to a script value (a callback's function, an exception). The
+// environment resets every live reference when it is disposed, so a reference never outlives its
+// isolate; after that Get() is empty and Env() is null. Main thread only.
+struct JsRef {
+  JsRef(EnvCore* env, v8::Local<v8::Value> value);
+  ~JsRef();
+  JsRef(const JsRef&) = delete;
+  JsRef& operator=(const JsRef&) = delete;
+
+  EnvCore* Env() const { return m_env; }
+  v8::Local<v8::Value> Get(v8::Isolate* isolate) const { return m_value.Get(isolate); }
+  // Logs, the first time only, that this reference's environment is gone. Returns nothing.
+  void LogDisposedOnce(const char* what);
+  void Release();  // drops the value and unlinks (dispose)
+
+ private:
+  friend class EnvCore;
+  EnvCore* m_env;
+  v8::Global<v8::Value> m_value;
+  JsRef* m_prev = nullptr;
+  JsRef* m_next = nullptr;
+  bool m_loggedDisposed = false;
+};
+
+// Registered callback shapes. A shape is a C++ signature R(A...); its id is the address of a
+// per-signature tag, its name the script-facing form "(int32, string) => void".
+struct ShapeInfo {
+  const void* id;
+  std::string (*name)(const Binder*);
+};
+
+template <class Sig>
+struct ShapeTag {
+  static inline const char tag = 0;
+};
+
+// Counts how deep host code has entered scripts; when the outermost entry returns, pending
+// microtasks run (as they would when a browser's or Node's stack empties).
+class CallScope {
+ public:
+  explicit CallScope(EnvCore* env);
+  ~CallScope();
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  EnvCore* m_env;
+};
+
+class EnvCore {
+ public:
+  static constexpr uint32_t kIsolateSlot = 0;
+  static EnvCore* From(v8::Isolate* isolate) { return static_cast<EnvCore*>(isolate->GetData(kIsolateSlot)); }
+
+  EnvCore(ScriptEnv* owner, std::shared_ptr<ModuleLoader> loader, std::string name, std::function<double()> clockMs);
+  ~EnvCore();
+
+  v8::Isolate* Isolate() const { return m_isolate; }
+  v8::Local<v8::Context> Context() const { return m_context.Get(m_isolate); }
+  bool Alive() const { return m_alive; }
+  const std::string& Name() const { return m_name; }
+  ScriptEnv* Owner() const { return m_owner; }
+  ModuleLoader& Loader() const { return *m_loader; }
+  Binder& GetBinder() const { return *m_binder; }
+  ModuleSystem& Modules() const { return *m_modules; }
+  TimerQueue& Timers() const { return *m_timers; }
+  ScriptInspector* Inspector() const { return m_inspector.get(); }
+  double NowMs() const { return m_clockMs(); }
+  int CallDepth() const { return m_callDepth; }
+
+  void Start(int debugPort);
+  void Dispose();
+
+  // Builds a ScriptError from a caught script exception (message, stack, the value itself).
+  ScriptError MakeError(v8::TryCatch& tryCatch);
+  ScriptError MakeError(v8::Local<v8::Value> exception, v8::Local<v8::Message> message = {});
+  [[noreturn]] void ThrowError(v8::TryCatch& tryCatch) { throw MakeError(tryCatch); }
+  // Raises the current C++ exception (inside a catch) in the calling script.
+  void ThrowToScript(std::exception_ptr error);
+  // Logs an exception that no script caught (timer callbacks, unhandled rejections).
+  void LogUncaught(v8::Local<v8::Value> exception, v8::Local<v8::Message> message, const char* where);
+
+  // Runs pending microtasks, then logs the rejections nobody handled (unless told not to yet).
+  void RunMicrotasks(bool reportRejections = true);
+  void OnPromiseReject(v8::PromiseRejectMessage& message);
+  // A rejection the host reports itself (as a thrown ScriptError) is not logged as unhandled.
+  void ForgetRejection(v8::Local<v8::Promise> promise);
+  void ReportUnhandledRejections();
+
+  void Link(JsRef* ref);
+  void Unlink(JsRef* ref);
+  size_t LiveRefs() const { return m_liveRefs; }
+
+  void RegisterShape(const ShapeInfo& shape);
+  bool HasShape(const void* id) const;
+  const std::vector<ShapeInfo>& Shapes() const { return m_shapes; }
+
+  // The script `console`; when a debugger session is attached, calls also reach the original
+  // console so that the debugger shows them.
+  void InstallConsole();
+  v8::Local<v8::Object> BuiltinConsole() const;
+
+ private:
+  friend class CallScope;
+
+  ScriptEnv* m_owner;
+  std::shared_ptr<ModuleLoader> m_loader;
+  std::string m_name;
+  std::function<double()> m_clockMs;
+  v8::ArrayBuffer::Allocator* m_allocator = nullptr;
+  v8::Isolate* m_isolate = nullptr;
+  v8::Global<v8::Context> m_context;
+  bool m_alive = false;
+  int m_callDepth = 0;
+  bool m_inMicrotasks = false;
+  JsRef* m_refs = nullptr;
+  size_t m_liveRefs = 0;
+  std::vector<ShapeInfo> m_shapes;
+  std::vector<std::pair<v8::Global<v8::Promise>, v8::Global<v8::Value>>> m_pendingRejections;
+  v8::Global<v8::Object> m_builtinConsole;
+  std::unique_ptr<Binder> m_binder;
+  std::unique_ptr<ModuleSystem> m_modules;
+  std::unique_ptr<TimerQueue> m_timers;
+  std::unique_ptr<ScriptInspector> m_inspector;
+  ThreadChecker m_thread;
+};
+
+// Drops a V8 result on purpose (V8 marks them warn_unused_result, which a (void) cast does not
+// silence in GCC).
+template <class T>
+inline void Discard(T&&) {}
+
+// The process's V8 platform (V8 is initialised on first use and stays for the process).
+v8::Platform* RuntimePlatform();
+
+// UTF-8 text of a value (String(value)); empty when conversion throws.
+std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value);
+v8::Local<v8::String> NewString(v8::Isolate* isolate, std::string_view text);
+
+}  // namespace detail
+}  // namespace Platform

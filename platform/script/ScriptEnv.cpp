@@ -1,0 +1,572 @@
+#include "platform/script/ScriptEnv.h"
+
+#include <libplatform/libplatform.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "platform/engine/Log.h"
+#include "platform/script/ModuleSystem.h"
+#include "platform/script/ScriptInspector.h"
+#include "platform/script/ScriptTimers.h"
+
+namespace Platform {
+
+namespace detail {
+
+namespace {
+std::atomic<int> g_liveEnvs{0};
+
+}  // namespace
+
+v8::Platform* RuntimePlatform() {
+  // V8 is initialised once per process and never torn down: environments come and go, the engine stays.
+  static v8::Platform* platform = [] {
+    v8::Platform* p = v8::platform::NewDefaultPlatform().release();
+    v8::V8::InitializePlatform(p);
+    v8::V8::Initialize();
+    return p;
+  }();
+  return platform;
+}
+
+namespace {
+
+void PromiseRejectHook(v8::PromiseRejectMessage message) {
+  v8::Isolate* isolate = message.GetPromise()->GetIsolate();
+  if (EnvCore* env = EnvCore::From(isolate)) env->OnPromiseReject(message);
+}
+
+void MessageHook(v8::Local<v8::Message> message, v8::Local<v8::Value> exception) {
+  v8::Isolate* isolate = message->GetIsolate();
+  if (EnvCore* env = EnvCore::From(isolate)) env->LogUncaught(exception, message, "uncaught");
+}
+
+std::string GetStringProperty(v8::Isolate* isolate, v8::Local<v8::Object> obj, const char* name) {
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  v8::TryCatch ignore(isolate);
+  v8::Local<v8::Value> v;
+  if (!obj->Get(context, NewString(isolate, name)).ToLocal(&v) || !v->IsString()) return {};
+  return ToUtf8(isolate, v);
+}
+}  // namespace
+
+std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  if (value.IsEmpty()) return {};
+  v8::TryCatch ignore(isolate);
+  v8::String::Utf8Value text(isolate, value);
+  return *text ? std::string(*text, static_cast<size_t>(text.length())) : std::string();
+}
+
+v8::Local<v8::String> NewString(v8::Isolate* isolate, std::string_view text) {
+  return v8::String::NewFromUtf8(isolate, text.data(), v8::NewStringType::kNormal, static_cast<int>(text.size()))
+      .ToLocalChecked();
+}
+
+// --- JsRef -------------------------------------------------------------------------------------
+
+JsRef::JsRef(EnvCore* env, v8::Local<v8::Value> value) : m_env(env), m_value(env->Isolate(), value) { env->Link(this); }
+
+JsRef::~JsRef() { Release(); }
+
+void JsRef::Release() {
+  if (!m_env) return;
+  m_env->Unlink(this);
+  m_value.Reset();
+  m_env = nullptr;
+}
+
+void JsRef::LogDisposedOnce(const char* what) {
+  if (m_loggedDisposed) return;
+  m_loggedDisposed = true;
+  Log::Warning(std::string("[ScriptEnv] a script ") + what +
+               " was called after its environment was disposed; the call does nothing");
+}
+
+CallScope::CallScope(EnvCore* env) : m_env(env) { ++m_env->m_callDepth; }
+CallScope::~CallScope() {
+  if (--m_env->m_callDepth == 0 && m_env->Alive()) m_env->RunMicrotasks();
+}
+
+// --- EnvCore -----------------------------------------------------------------------------------
+
+EnvCore::EnvCore(ScriptEnv* owner, std::shared_ptr<ModuleLoader> loader, std::string name,
+                 std::function<double()> clockMs)
+    : m_owner(owner), m_loader(std::move(loader)), m_name(std::move(name)), m_clockMs(std::move(clockMs)) {
+  if (!m_loader) throw std::invalid_argument("ScriptEnv: a module loader is required");
+  if (!m_clockMs) {
+    m_clockMs = [start = std::chrono::steady_clock::now()] {
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+  }
+}
+
+EnvCore::~EnvCore() { Dispose(); }
+
+void EnvCore::Start(int debugPort) {
+  GH_CHECK_THREAD(m_thread);
+  RuntimePlatform();
+  m_allocator = v8::ArrayBuffer::Allocator::NewDefaultAllocator();
+  v8::Isolate::CreateParams params;
+  params.array_buffer_allocator = m_allocator;
+  m_isolate = v8::Isolate::New(params);
+  m_isolate->SetData(kIsolateSlot, this);
+  m_isolate->SetMicrotasksPolicy(v8::MicrotasksPolicy::kExplicit);
+  m_isolate->SetPromiseRejectCallback(&PromiseRejectHook);
+  m_isolate->AddMessageListener(&MessageHook);
+  m_isolate->SetCaptureStackTraceForUncaughtExceptions(true, 16);
+  ++g_liveEnvs;
+
+  v8::Isolate::Scope isolateScope(m_isolate);
+  v8::HandleScope handles(m_isolate);
+  v8::Local<v8::Context> context = v8::Context::New(m_isolate);
+  m_context.Reset(m_isolate, context);
+  v8::Context::Scope contextScope(context);
+  m_alive = true;
+
+  m_binder = std::make_unique<Binder>(*this);
+  m_modules = std::make_unique<ModuleSystem>(*this);
+  m_timers = std::make_unique<TimerQueue>(*this);
+  m_modules->Install(context);
+  m_timers->Install(context);
+  InstallConsole();
+  // The parameterless callback is built in; class registrations add the shapes they use.
+  m_binder->Shape<void()>();
+
+  if (debugPort >= 0) {
+    m_inspector = std::make_unique<ScriptInspector>(*this);
+    std::string error;
+    if (!m_inspector->Start(debugPort, error)) {
+      Log::Error("[ScriptEnv] " + m_name + ": no debugger on port " + std::to_string(debugPort) + ": " + error);
+      m_inspector.reset();
+    }
+  }
+}
+
+void EnvCore::Dispose() {
+  GH_CHECK_THREAD(m_thread);
+  if (!m_isolate) return;
+  if (m_callDepth > 0 && m_alive) throw std::logic_error("ScriptEnv: cannot dispose while its scripts run");
+  {
+    v8::Isolate::Scope isolateScope(m_isolate);
+    v8::HandleScope handles(m_isolate);
+    v8::Context::Scope contextScope(Context());
+    if (m_inspector) m_inspector->Stop();
+    m_alive = false;
+    // Wrappers drop their owners first: host objects destroyed now may still release callbacks.
+    if (m_binder) m_binder->Clear();
+    if (m_timers) m_timers->Clear();
+    if (m_modules) m_modules->Dispose();
+    while (m_refs) m_refs->Release();
+    m_pendingRejections.clear();
+    m_builtinConsole.Reset();
+    m_inspector.reset();
+  }
+  m_binder.reset();
+  m_modules.reset();
+  m_timers.reset();
+  m_context.Reset();
+  m_isolate->Dispose();
+  m_isolate = nullptr;
+  delete m_allocator;
+  m_allocator = nullptr;
+  --g_liveEnvs;
+}
+
+void EnvCore::Link(JsRef* ref) {
+  ref->m_next = m_refs;
+  if (m_refs) m_refs->m_prev = ref;
+  m_refs = ref;
+  ++m_liveRefs;
+}
+
+void EnvCore::Unlink(JsRef* ref) {
+  if (ref->m_prev)
+    ref->m_prev->m_next = ref->m_next;
+  else
+    m_refs = ref->m_next;
+  if (ref->m_next) ref->m_next->m_prev = ref->m_prev;
+  ref->m_prev = ref->m_next = nullptr;
+  --m_liveRefs;
+}
+
+void EnvCore::RegisterShape(const ShapeInfo& shape) {
+  if (!HasShape(shape.id)) m_shapes.push_back(shape);
+}
+
+bool EnvCore::HasShape(const void* id) const {
+  for (const ShapeInfo& s : m_shapes)
+    if (s.id == id) return true;
+  return false;
+}
+
+ScriptError EnvCore::MakeError(v8::TryCatch& tryCatch) {
+  if (tryCatch.HasTerminated()) return ScriptError("script execution was terminated");
+  return MakeError(tryCatch.Exception(), tryCatch.Message());
+}
+
+ScriptError EnvCore::MakeError(v8::Local<v8::Value> exception, v8::Local<v8::Message> message) {
+  std::string text, stack;
+  if (exception.IsEmpty()) return ScriptError("unknown script error");
+  if (exception->IsObject()) {
+    v8::Local<v8::Object> obj = exception.As<v8::Object>();
+    text = GetStringProperty(m_isolate, obj, "message");
+    stack = GetStringProperty(m_isolate, obj, "stack");
+    if (text.empty() && !exception->IsNativeError()) text = ToUtf8(m_isolate, exception);
+  } else {
+    text = ToUtf8(m_isolate, exception);
+  }
+  if (!message.IsEmpty()) {
+    // Syntax errors carry their place only in the message.
+    std::string resource = ToUtf8(m_isolate, message->GetScriptResourceName());
+    int line = message->GetLineNumber(m_isolate->GetCurrentContext()).FromMaybe(0);
+    if (!resource.empty() && stack.find(resource) == std::string::npos) {
+      if (stack.empty()) stack = ToUtf8(m_isolate, exception);
+      stack +=
+          "\n    at " + resource + ":" + std::to_string(line) + ":" + std::to_string(message->GetStartColumn() + 1);
+    }
+  }
+  return ScriptError(std::move(text), std::move(stack), std::make_shared<JsRef>(this, exception));
+}
+
+void EnvCore::ThrowToScript(std::exception_ptr error) {
+  v8::Local<v8::Value> exception;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ScriptError& e) {
+    const auto& original = e.ExceptionValue();
+    if (original && original->Env() == this)
+      exception = original->Get(m_isolate);
+    else
+      exception = v8::Exception::Error(NewString(m_isolate, e.Message()));
+  } catch (const ScriptTypeError& e) {
+    exception = v8::Exception::TypeError(NewString(m_isolate, e.what()));
+  } catch (const ScriptRangeError& e) {
+    exception = v8::Exception::RangeError(NewString(m_isolate, e.what()));
+  } catch (const std::exception& e) {
+    exception = v8::Exception::Error(NewString(m_isolate, e.what()));
+  } catch (...) {
+    exception = v8::Exception::Error(NewString(m_isolate, "unknown host exception"));
+  }
+  m_isolate->ThrowException(exception);
+}
+
+void EnvCore::LogUncaught(v8::Local<v8::Value> exception, v8::Local<v8::Message> message, const char* where) {
+  ScriptError e = MakeError(exception, message);
+  std::string text = ToUtf8(m_isolate, exception);
+  Log::Exception("[ScriptEnv] " + std::string(where) + ": " + (text.empty() ? e.Message() : text), e.Stack());
+}
+
+void EnvCore::RunMicrotasks(bool reportRejections) {
+  if (m_inMicrotasks || !m_alive) return;
+  m_inMicrotasks = true;
+  m_isolate->PerformMicrotaskCheckpoint();
+  m_inMicrotasks = false;
+  if (reportRejections) ReportUnhandledRejections();
+}
+
+void EnvCore::ForgetRejection(v8::Local<v8::Promise> promise) {
+  promise->MarkAsHandled();
+  for (auto it = m_pendingRejections.begin(); it != m_pendingRejections.end(); ++it) {
+    if (it->first == promise) {
+      m_pendingRejections.erase(it);
+      return;
+    }
+  }
+}
+
+void EnvCore::OnPromiseReject(v8::PromiseRejectMessage& message) {
+  v8::Local<v8::Promise> promise = message.GetPromise();
+  if (message.GetEvent() == v8::kPromiseRejectWithNoHandler) {
+    m_pendingRejections.emplace_back(v8::Global<v8::Promise>(m_isolate, promise),
+                                     v8::Global<v8::Value>(m_isolate, message.GetValue()));
+  } else if (message.GetEvent() == v8::kPromiseHandlerAddedAfterReject) {
+    for (auto it = m_pendingRejections.begin(); it != m_pendingRejections.end(); ++it) {
+      if (it->first == promise) {
+        m_pendingRejections.erase(it);
+        break;
+      }
+    }
+  }
+}
+
+void EnvCore::ReportUnhandledRejections() {
+  if (m_pendingRejections.empty()) return;
+  auto pending = std::move(m_pendingRejections);
+  m_pendingRejections.clear();
+  v8::HandleScope handles(m_isolate);
+  for (auto& [promise, value] : pending) LogUncaught(value.Get(m_isolate), {}, "unhandled promise rejection");
+}
+
+// --- console -----------------------------------------------------------------------------------
+
+namespace {
+
+std::string FormatArg(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> v) {
+  if (v->IsString()) return ToUtf8(isolate, v);
+  if (v->IsNativeError()) {
+    std::string stack = GetStringProperty(isolate, v.As<v8::Object>(), "stack");
+    return stack.empty() ? ToUtf8(isolate, v) : stack;
+  }
+  if (v->IsBigInt()) return ToUtf8(isolate, v) + "n";
+  if (v->IsFunction()) {
+    std::string name = ToUtf8(isolate, v.As<v8::Function>()->GetName());
+    return "[Function: " + (name.empty() ? std::string("(anonymous)") : name) + "]";
+  }
+  if (v->IsSymbol()) return "Symbol(" + ToUtf8(isolate, v.As<v8::Symbol>()->Description(isolate)) + ")";
+  if (v->IsObject() && !v->IsArrayBufferView()) {
+    v8::TryCatch ignore(isolate);
+    v8::Local<v8::String> json;
+    if (v8::JSON::Stringify(context, v).ToLocal(&json)) return ToUtf8(isolate, json);
+  }
+  return ToUtf8(isolate, v);
+}
+
+struct ConsoleMethod {
+  const char* name;
+  LogLevel level;
+};
+constexpr ConsoleMethod kConsoleMethods[] = {
+    {"log", LogLevel::Info},   {"info", LogLevel::Info},    {"debug", LogLevel::Info},  {"dir", LogLevel::Info},
+    {"trace", LogLevel::Info}, {"warn", LogLevel::Warning}, {"error", LogLevel::Error}, {"assert", LogLevel::Error}};
+
+void ConsoleCall(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  EnvCore* env = EnvCore::From(isolate);
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  const ConsoleMethod& method = kConsoleMethods[info.Data().As<v8::Int32>()->Value()];
+  const bool isAssert = method.name == std::string_view("assert");
+  if (isAssert && info.Length() > 0 && info[0]->BooleanValue(isolate)) return;
+  std::string text = isAssert ? "Assertion failed" : "";
+  for (int i = isAssert ? 1 : 0; i < info.Length(); ++i) {
+    if (!text.empty()) text += isAssert && i == 1 ? ": " : " ";
+    text += FormatArg(isolate, context, info[i]);
+  }
+  std::string stack;
+  if (method.name == std::string_view("trace")) {
+    v8::Local<v8::StackTrace> trace = v8::StackTrace::CurrentStackTrace(isolate, 16);
+    for (int i = 0; i < trace->GetFrameCount(); ++i) {
+      v8::Local<v8::StackFrame> f = trace->GetFrame(isolate, i);
+      stack += "    at " + ToUtf8(isolate, f->GetFunctionName()) + " (" + ToUtf8(isolate, f->GetScriptName()) + ":" +
+               std::to_string(f->GetLineNumber()) + ":" + std::to_string(f->GetColumn()) + ")\n";
+    }
+    text = "Trace: " + text;
+  }
+  Log::Write(method.level, text, stack);
+  // An attached debugger shows console calls through the engine's own console.
+  if (env && env->Inspector() && env->Inspector()->HasSessions()) env->Inspector()->ForwardConsole(method.name, info);
+}
+
+}  // namespace
+
+void EnvCore::InstallConsole() {
+  v8::Local<v8::Context> context = Context();
+  v8::Local<v8::Object> global = context->Global();
+  v8::Local<v8::Value> existing;
+  v8::Local<v8::Object> console;
+  if (global->Get(context, NewString(m_isolate, "console")).ToLocal(&existing) && existing->IsObject()) {
+    console = existing.As<v8::Object>();
+  } else {
+    console = v8::Object::New(m_isolate);
+    Discard(global->Set(context, NewString(m_isolate, "console"), console));
+  }
+  v8::Local<v8::Object> builtin = v8::Object::New(m_isolate);
+  for (int i = 0; i < static_cast<int>(std::size(kConsoleMethods)); ++i) {
+    v8::Local<v8::String> name = NewString(m_isolate, kConsoleMethods[i].name);
+    v8::Local<v8::Value> original;
+    if (console->Get(context, name).ToLocal(&original) && original->IsFunction())
+      Discard(builtin->Set(context, name, original));
+    v8::Local<v8::Function> fn =
+        v8::Function::New(context, &ConsoleCall, v8::Int32::New(m_isolate, i)).ToLocalChecked();
+    fn->SetName(name);
+    Discard(console->Set(context, name, fn));
+  }
+  m_builtinConsole.Reset(m_isolate, builtin);
+}
+
+v8::Local<v8::Object> EnvCore::BuiltinConsole() const { return m_builtinConsole.Get(m_isolate); }
+
+}  // namespace detail
+
+// --- DebuggerWait ----------------------------------------------------------------------------------
+
+void DebuggerWait::OnDone(std::function<void(State)> callback) {
+  if (!callback) return;
+  if (Done())
+    callback(m_state);
+  else
+    m_callbacks.push_back(std::move(callback));
+}
+
+void DebuggerWait::Finish(State state, std::string error) {
+  if (Done()) return;
+  m_state = state;
+  m_error = std::move(error);
+  auto callbacks = std::move(m_callbacks);
+  m_callbacks.clear();
+  for (auto& cb : callbacks) cb(m_state);
+}
+
+// --- ScriptEnv -------------------------------------------------------------------------------------
+
+ScriptEnv::ScriptEnv(std::shared_ptr<ModuleLoader> loader, int debugPort)
+    : ScriptEnv(std::move(loader), [debugPort] {
+        ScriptEnvOptions options;
+        options.debugPort = debugPort;
+        return options;
+      }()) {}
+
+ScriptEnv::ScriptEnv(std::shared_ptr<ModuleLoader> loader, ScriptEnvOptions options) {
+  m_core = std::make_shared<detail::EnvCore>(this, std::move(loader), options.name, options.clockMs);
+  m_core->Start(options.debugPort);
+  try {
+    ScriptScope scope(*this);
+    Binder& binder = m_core->GetBinder();
+    if (options.globalBindings)
+      for (const auto& registration : ScriptBindings::All()) registration(binder);
+    for (const auto& registration : options.bindings) registration(binder);
+    binder.Finish();
+  } catch (...) {
+    m_core->Dispose();
+    throw;
+  }
+}
+
+ScriptEnv::~ScriptEnv() {
+  try {
+    Dispose();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[ScriptEnv] dispose failed: ") + e.what());
+  }
+}
+
+int ScriptEnv::LiveCount() { return detail::g_liveEnvs.load(); }
+
+void ScriptEnv::CheckUsable() const {
+  if (!m_core || !m_core->Alive()) throw std::logic_error("ScriptEnv: the environment has been disposed");
+}
+
+bool ScriptEnv::IsDisposed() const { return !m_core || !m_core->Alive(); }
+v8::Isolate* ScriptEnv::Isolate() const { return m_core->Isolate(); }
+detail::EnvCore& ScriptEnv::Core() const { return *m_core; }
+
+Binder& ScriptEnv::GetBinder() {
+  CheckUsable();
+  return m_core->GetBinder();
+}
+
+ScriptScope::ScriptScope(ScriptEnv& env)
+    : m_isolate(env.Isolate()), m_handles(env.Isolate()), m_context(env.Core().Context()), m_contextScope(m_context) {}
+
+v8::Local<v8::Value> ScriptEnv::ExecuteModuleValue(const std::string& path, const std::string& exportName) {
+  v8::Isolate* isolate = Isolate();
+  detail::CallScope depth(m_core.get());
+  v8::Local<v8::Value> exports = m_core->Modules().Execute(path);
+  if (exportName.empty()) return exports;
+  v8::TryCatch tryCatch(isolate);
+  v8::Local<v8::Value> value;
+  if (!exports->IsObject() ||
+      !exports.As<v8::Object>()->Get(m_core->Context(), detail::NewString(isolate, exportName)).ToLocal(&value))
+    throw ScriptError("module '" + path + "' has no export '" + exportName + "'");
+  if (value->IsUndefined()) throw ScriptError("module '" + path + "' has no export '" + exportName + "'");
+  return value;
+}
+
+void ScriptEnv::ExecuteModule(const std::string& path) {
+  CheckUsable();
+  ScriptScope scope(*this);
+  ExecuteModuleValue(path, {});
+}
+
+v8::Local<v8::Value> ScriptEnv::EvalValue(const std::string& code, const std::string& chunkName) {
+  v8::Isolate* isolate = Isolate();
+  v8::Local<v8::Context> context = m_core->Context();
+  detail::CallScope depth(m_core.get());
+  v8::TryCatch tryCatch(isolate);
+  v8::ScriptOrigin origin(isolate, detail::NewString(isolate, chunkName));
+  v8::ScriptCompiler::Source source(detail::NewString(isolate, code), origin);
+  v8::Local<v8::Script> script;
+  if (!v8::ScriptCompiler::Compile(context, &source).ToLocal(&script)) m_core->ThrowError(tryCatch);
+  v8::Local<v8::Value> result;
+  if (!script->Run(context).ToLocal(&result)) m_core->ThrowError(tryCatch);
+  return result;
+}
+
+void ScriptEnv::Eval(const std::string& code, const std::string& chunkName) {
+  CheckUsable();
+  ScriptScope scope(*this);
+  EvalValue(code, chunkName);
+}
+
+std::string ScriptEnv::EvalText(const std::string& code, const std::string& chunkName) {
+  CheckUsable();
+  ScriptScope scope(*this);
+  v8::Local<v8::Value> value = EvalValue(code, chunkName);
+  if (value->IsNullOrUndefined()) return {};
+  v8::TryCatch tryCatch(Isolate());
+  v8::Local<v8::String> text;
+  if (!value->ToString(m_core->Context()).ToLocal(&text)) m_core->ThrowError(tryCatch);
+  return detail::ToUtf8(Isolate(), text);
+}
+
+void ScriptEnv::Tick() {
+  CheckUsable();
+  ScriptScope scope(*this);
+  v8::Isolate* isolate = Isolate();
+  if (auto* inspector = m_core->Inspector()) inspector->Poll();
+  while (v8::platform::PumpMessageLoop(detail::RuntimePlatform(), isolate)) {
+  }
+  const double now = m_core->NowMs();
+  {
+    detail::CallScope depth(m_core.get());
+    m_core->Timers().RunDue(now);
+  }
+  m_core->RunMicrotasks();
+  for (auto it = m_waits.begin(); it != m_waits.end();) {
+    auto& wait = *it;
+    if (!wait->Done() && wait->deadlineMs > 0 && now >= wait->deadlineMs) wait->Finish(DebuggerWait::State::TimedOut);
+    it = wait->Done() ? m_waits.erase(it) : it + 1;
+  }
+}
+
+void ScriptEnv::ClearModuleCache() {
+  CheckUsable();
+  ScriptScope scope(*this);
+  m_core->Modules().ClearCache();
+}
+
+void ScriptEnv::Dispose() {
+  if (!m_core) return;
+  for (auto& wait : m_waits) wait->Finish(DebuggerWait::State::Failed, "the environment was disposed");
+  m_waits.clear();
+  m_core->Dispose();
+}
+
+std::shared_ptr<DebuggerWait> ScriptEnv::WaitDebuggerAsync(double timeLimitSeconds) {
+  CheckUsable();
+  auto wait = std::make_shared<DebuggerWait>();
+  auto* inspector = m_core->Inspector();
+  if (!inspector) {
+    wait->Finish(DebuggerWait::State::Failed, "the environment has no debugger");
+    return wait;
+  }
+  if (timeLimitSeconds > 0) wait->deadlineMs = m_core->NowMs() + timeLimitSeconds * 1000.0;
+  inspector->AddWait(wait);
+  m_waits.push_back(wait);
+  return wait;
+}
+
+int ScriptEnv::DebugPort() const {
+  auto* inspector = m_core ? m_core->Inspector() : nullptr;
+  return inspector ? inspector->Port() : -1;
+}
+
+void ScriptEnv::CollectGarbage() {
+  CheckUsable();
+  ScriptScope scope(*this);
+  Isolate()->LowMemoryNotification();
+  while (v8::platform::PumpMessageLoop(detail::RuntimePlatform(), Isolate())) {
+  }
+}
+
+}  // namespace Platform

@@ -1,0 +1,47 @@
+#pragma once
+// Errors crossing the boundary between host code and scripts. Thread-compatible values.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace Platform {
+
+namespace detail {
+struct JsRef;
+}
+
+// A script exception that reached C++: the script's message (`e.message`, or the text of a thrown
+// non-error) and its stack. Thrown back into the scripts of the same environment uncaught, it rethrows
+// the original exception value.
+class ScriptError : public std::runtime_error {
+ public:
+  explicit ScriptError(std::string message, std::string stack = {}, std::shared_ptr<detail::JsRef> exception = {})
+      : std::runtime_error(message),
+        m_message(std::move(message)),
+        m_stack(std::move(stack)),
+        m_exception(std::move(exception)) {}
+
+  const std::string& Message() const { return m_message; }
+  const std::string& Stack() const { return m_stack; }
+  const std::shared_ptr<detail::JsRef>& ExceptionValue() const { return m_exception; }
+
+ private:
+  std::string m_message;
+  std::string m_stack;
+  std::shared_ptr<detail::JsRef> m_exception;
+};
+
+// Thrown by host code (and by the binding layer on bad arguments) to raise a TypeError in the
+// calling script instead of a plain Error.
+class ScriptTypeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Raises a RangeError in the calling script (a number outside the range of its parameter).
+class ScriptRangeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace Platform

@@ -1,0 +1,20 @@
+#pragma once
+// Strips inline delay tags ("<1.5>": a pause of 1.5 s) from a typewriter text and records each pause by
+// the position of the character before it. Main thread only.
+//
+// A tag is '<', ASCII digits, optionally '.' and digits, '>'. The key is the code point index, in the text
+// with the earlier tags already removed, of the character just before the tag (other markup counts; a tag
+// at the start gives -1); a later tag at the same position overwrites. A tag whose number is not a finite
+// float (too many digits) is no delay tag and stays in the text.
+#include <map>
+#include <string>
+
+#include "platform/uikit/ITextPreprocessor.h"
+
+class AdvanceTextPreprocessor : public Platform::ITextPreprocessor {
+ public:
+  // Position -> pause in seconds; refilled by every PreprocessText.
+  std::map<int, float> IntervalDic;
+
+  std::string PreprocessText(const std::string& text) override;
+};
