@@ -185,11 +185,28 @@ TEST_F(Parser, ANegativeHandshakeKeySwitchesNothing) {
   EXPECT_FALSE(parser->EncryptEnabled());
 }
 
+TEST_F(Parser, TheHandshakeKeyIsTheFirstValueWhateverStandsBeforeIt) {
+  // Separators and characters outside the format language read nothing, so "i" is still the first value.
+  for (const char* format : {" i", ",i,h", "xi"}) {
+    SCOPED_TRACE(format);
+    RPCConnection local;
+    local.AddUnPackFunc(101, "T", "HandShakeOk", std::string(format));
+    auto s = std::make_shared<FakeStream>();
+    auto p = local.CreateStreamParser(s);
+    Common::CBuffer b;
+    Feed(b, Cat({Le16(101), Le32(7), Le16(3), Le16(150)}));
+    auto list = p->RPCParser(b);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 1u);
+    EXPECT_EQ(s->ciphers, (std::vector<int>{7}));
+  }
+}
+
 TEST_F(Parser, ABadHandshakeBreaksTheStream) {
   struct Case {
     const char* format;
     Bytes body;
-  } cases[] = {{"i", Le32(256)}, {"h", Le16(7)}, {"", {}}, {"s", {0x00}}};
+  } cases[] = {{"i", Le32(256)}, {"h", Le16(7)}, {"x,h", Le16(7)}, {"", {}}, {" ", {}}, {"s", {0x00}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     RPCConnection local;

@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "network/rpc/CRPC.h"
 #include "network/rpc/RPCConnection.h"
@@ -11,10 +12,12 @@ using Parser = RPCConnection::RPCStreamParser_NetworkThread;
 
 namespace {
 
-// The format character of the first value, or 0 when the format has none.
+// The format character of the first value, or 0 when the format has none. Separators and characters
+// outside the format language stand for no value, so the first value is that of the first value character.
 char FirstValueChar(const std::string& format) {
+  static constexpr std::string_view kValueChars = "bcChHiIfdsSAU";
   for (char c : format)
-    if (c != ' ' && c != ',') return c;
+    if (kValueChars.find(c) != std::string_view::npos) return c;
   return 0;
 }
 
@@ -64,7 +67,8 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
         buffer.Skip(RpcWireFormat::RpcIdLength);
       } else {
         int64_t nReadLen = 0;
-        if (CRPC::l_unpack(buffer, RpcWireFormat::RpcIdLength, nReadLen, entry.m_szArgFormat, rpc) < 0) break;  // incomplete
+        if (CRPC::l_unpack(buffer, RpcWireFormat::RpcIdLength, nReadLen, entry.m_szArgFormat, rpc) < 0)
+          break;  // incomplete
         buffer.Skip(static_cast<int32_t>(RpcWireFormat::RpcIdLength + nReadLen));
       }
       if (lookForHandshake && entry.m_szFuncName == "HandShakeOk") {
