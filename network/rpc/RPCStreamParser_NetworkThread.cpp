@@ -47,8 +47,8 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
   bool lookForHandshake;
   {
     std::lock_guard<std::mutex> lock(m_Shared->lock);
-    table = m_Shared->recvTable.Snapshot();
-    defaultEntry = m_Shared->recvTable.DefaultEntry();
+    table = m_Shared->m_LuaUnpackInfoTable.Snapshot();
+    defaultEntry = m_Shared->m_LuaUnpackInfoTable.DefaultEntry();
     lookForHandshake = !m_EnableEncrypt;
   }
   while (buffer.DataLength() >= 2) {
