@@ -243,6 +243,7 @@ TEST(EngineRpc, PingPacksItsLayout) {
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 14),
             (Bytes{0x01, 0x00, 0x02, 0x01, 0x00, 0x00, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}));
   EXPECT_EQ(bytes[14], 9);
+  EXPECT_EQ(EngineRpcFactory::m_pubBytes, ScriptBytes(Bytes{0x02, 0x01, 0x00, 0x00}));  // the scratch holds the id
   EXPECT_FALSE(ping.IsUseEnetUnreliable());
   EXPECT_EQ(ping.GetPayloadSize(), 0);
   Common::CBufferMgr::Inst().ReleaseBuffer(b);
@@ -255,8 +256,16 @@ TEST(EngineRpc, FactoryAndShortUnpack) {
   EXPECT_EQ(msg->GetRpcId(), EEngineGas2GacRpcId::eGas2GacOCI_Test_Ping);
   EXPECT_EQ(msg->Length(), 22);
   LogCapture log;
-  EXPECT_FALSE(msg->Unpack(ScriptBytes(Bytes(20)), 0));
+  Bytes shortPing(20);
+  shortPing[2] = 5;
+  shortPing[6] = 6;
+  EXPECT_FALSE(msg->Unpack(ScriptBytes(shortPing), 0));
   EXPECT_EQ(log.Count("**** exception in Unpack:"), 1);
+  // The fields read before the failing one keep their values.
+  auto& ping = static_cast<CGas2GacOC_Test_Ping&>(*msg);
+  EXPECT_EQ(ping.uqbGlobalID, 5u);
+  EXPECT_EQ(ping.uqbTimeStamp_s, 6u);
+  EXPECT_EQ(ping.uqbTimeStamp_c, 0u);
   EXPECT_TRUE(msg->Unpack(ScriptBytes(Bytes(25)), 3));
 }
 
