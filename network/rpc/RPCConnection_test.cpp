@@ -176,6 +176,19 @@ TEST_F(Parser, AHandshakeKeySwitchesThisStreamAndStopsParsingBehindIt) {
   EXPECT_EQ(stream->ciphers, (std::vector<int>{7}));
 }
 
+TEST_F(Parser, WithoutAStreamTheHandshakeSwitchesNothingAndIsTestedAgain) {
+  conn.AddUnPackFunc(101, "T", "HandShakeOk", std::string("i"));
+  auto loose = conn.CreateStreamParser(nullptr);
+  for (int round = 0; round < 2; ++round) {
+    Common::CBuffer b;
+    Feed(b, Cat({Le16(101), Le32(7), Le16(150), Le16(0)}));
+    auto list = loose->RPCParser(b);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 1u);  // the call still ends at the handshake
+    EXPECT_FALSE(loose->EncryptEnabled());
+  }
+}
+
 TEST_F(Parser, ANegativeHandshakeKeySwitchesNothing) {
   conn.AddUnPackFunc(101, "T", "HandShakeOk", std::string("i"));
   Feed(buffer, Cat({Le16(101), Le32(-1), Le16(150), Le16(0)}));

@@ -79,9 +79,10 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
         list.emplace_back(std::in_place_type<LuaRPC>, std::move(rpc));
         if (key >= 0) {
           std::lock_guard<std::mutex> lock(m_Shared->lock);
-          if (!m_EnableEncrypt) {
+          // Without a stream there is nothing to switch, and the handshake is still looked for.
+          if (!m_EnableEncrypt && m_Stream) {
             m_EnableEncrypt = true;
-            if (m_Stream) m_Stream->SetNetworkEncryptCipher(static_cast<uint8_t>(key));
+            m_Stream->SetNetworkEncryptCipher(static_cast<uint8_t>(key));
           }
           // The bytes behind the handshake are unscrambled (and parsed) by the stream's switch.
           return list;
