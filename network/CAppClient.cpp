@@ -1,7 +1,5 @@
 #include "network/CAppClient.h"
 
-#include <sys/utsname.h>
-
 #include <cctype>
 #include <chrono>
 #include <limits>
@@ -9,6 +7,7 @@
 
 #include "network/net/NetworkMgr_MainThread.h"
 #include "network/net/NetworkMgr_NetworkThread.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace GameApp::Engine {
@@ -62,14 +61,15 @@ uint64_t CAppClient::ClientTime() {
 }
 
 NetworkReachability CAppClient::CurrentReachability() {
-  return ReachabilitySource ? ReachabilitySource() : NetworkReachability::ReachableViaLocalAreaNetwork;
+  if (ReachabilitySource) return ReachabilitySource();
+  if (Platform::Engine::Current()) return Platform::Application::InternetReachability();
+  return NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
 std::string CAppClient::OperatingSystem() {
   if (OperatingSystemSource) return OperatingSystemSource();
-  utsname u{};
-  if (uname(&u) != 0) return "Linux";
-  return std::string(u.sysname) + " " + u.release + " " + u.version;
+  if (Platform::Engine::Current()) return Platform::SystemInfo::OperatingSystem();
+  return Platform::DescribeHostOperatingSystem();
 }
 
 bool CAppClient::NetworkNotReachable() {

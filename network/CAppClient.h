@@ -9,6 +9,8 @@
 #include <regex>
 #include <string>
 
+#include "platform/engine/Device.h"
+
 namespace GameApp::Engine {
 
 namespace RPC {
@@ -17,7 +19,7 @@ struct CGas2GacOC_Test_Ping;
 }  // namespace RPC
 
 // The engine's network reachability.
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+using NetworkReachability = Platform::NetworkReachability;
 
 class CAppClient {
  public:
@@ -37,8 +39,10 @@ class CAppClient {
   inline static const std::regex iosVersionRegex{R"((\d+)\.(\d+))"};
   inline static const std::regex androidVersionRegex{R"(API-(\d+))"};
 
-  // Where the engine's answers come from: the engine layer sets these at start-up. Without them the
-  // network counts as reachable through a local area network and the OS text is the host's uname text.
+  // Overrides of the engine's answers (tests). Unset, the reachability and the OS text are read from the
+  // current engine's device (Platform::Application::InternetReachability, Platform::SystemInfo::
+  // OperatingSystem); without an engine the network counts as reachable through a local area network and
+  // the OS text describes this machine (Platform::DescribeHostOperatingSystem).
   inline static std::function<NetworkReachability()> ReachabilitySource;
   inline static std::function<std::string()> OperatingSystemSource;
 

@@ -6,6 +6,7 @@
 
 #include "network/net/NetworkMgr_NetworkThread.h"
 #include "network/net/testing/LogCapture.h"
+#include "platform/engine/Engine.h"
 
 namespace GameApp::Engine {
 namespace {
@@ -35,15 +36,30 @@ TEST(CAppClientTest, SlotsStartEmptyAndTheLastClientIsInst) {
   EXPECT_GT(CAppClient::ClientTime(), 1600000000000ull);
 }
 
-TEST(CAppClientTest, ReachabilityComesFromTheEngine) {
+TEST(CAppClientTest, ReachabilityAndTheOsTextComeFromTheEnginesDevice) {
   CAppClient client;
+  Platform::Engine engine;
+  Platform::DeviceState& device = engine.GetDevice();
+  const struct {
+    NetworkReachability reachability;
+    bool notReachable, localArea;
+  } cases[] = {{NetworkReachability::NotReachable, true, false},
+               {NetworkReachability::ReachableViaCarrierDataNetwork, false, false},
+               {NetworkReachability::ReachableViaLocalAreaNetwork, false, true}};
+  for (const auto& c : cases) {
+    device.SetReachability(c.reachability);
+    EXPECT_EQ(CAppClient::NetworkNotReachable(), c.notReachable);
+    EXPECT_EQ(client.m_LastAvailableNetworkType, c.reachability);
+    EXPECT_EQ(CAppClient::UsingLocalAreaNetwork(), c.localArea);
+  }
+  device.SetOperatingSystem("Android OS 10 / API-29 (QKQ1.190910.002)");
+  client.m_PostProcessEffectOSRequireList["Android"] = "29";
+  client.DoCheckPostProcessEffectMinOSVersionInfo();
+  EXPECT_TRUE(client.bPostProcessEffectFitAndroidMinOSVersion);
+  // An override wins over the engine (tests).
   CAppClient::ReachabilitySource = [] { return NetworkReachability::NotReachable; };
+  device.SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
   EXPECT_TRUE(CAppClient::NetworkNotReachable());
-  EXPECT_EQ(client.m_LastAvailableNetworkType, NetworkReachability::NotReachable);
-  EXPECT_FALSE(CAppClient::UsingLocalAreaNetwork());
-  CAppClient::ReachabilitySource = [] { return NetworkReachability::ReachableViaLocalAreaNetwork; };
-  EXPECT_FALSE(CAppClient::NetworkNotReachable());
-  EXPECT_TRUE(CAppClient::UsingLocalAreaNetwork());
   CAppClient::ReachabilitySource = nullptr;
 }
 

@@ -11,8 +11,8 @@ namespace GameApp::Engine::Network {
 using Proxy = NetworkMgr_MainThread::NetworkStream_MainThread;
 
 NetworkMgr_MainThread& NetworkMgr_MainThread::Inst() {
-  static NetworkMgr_MainThread* inst = new NetworkMgr_MainThread();
-  return *inst;
+  static NetworkMgr_MainThread* m_Inst = new NetworkMgr_MainThread();
+  return *m_Inst;
 }
 
 std::shared_ptr<INetworkStream> NetworkMgr_MainThread::CreateTCPClient(

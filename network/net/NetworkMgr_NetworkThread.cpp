@@ -15,8 +15,8 @@ namespace GameApp::Engine::Network {
 
 NetworkMgr_NetworkThread& NetworkMgr_NetworkThread::Inst() {
   // Never destroyed: a network thread may still run while the process ends.
-  static NetworkMgr_NetworkThread* inst = new NetworkMgr_NetworkThread();
-  return *inst;
+  static NetworkMgr_NetworkThread* m_Inst = new NetworkMgr_NetworkThread();
+  return *m_Inst;
 }
 
 NetworkMgr_NetworkThread::NetworkMgr_NetworkThread() { m_WakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }

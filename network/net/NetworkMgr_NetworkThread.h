@@ -131,6 +131,8 @@ class NetworkMgr_NetworkThread::TCPNetworkStream_NetworkThread final : public IN
  private:
   bool NeedCheckRead();
   bool NeedCheckWrite() const { return !m_Connected || !m_SendList.empty(); }
+  // Until the first writable poll confirms the connection, an error condition means connect failed.
+  bool NeedCheckError() const { return !m_Connected; }
   void OnRead();
   void OnWrite();
   void OnError();

@@ -187,6 +187,12 @@ TEST_F(NetworkThread, ScrambledBytesUnscrambleHoweverTheyAreSplit) {
   auto first = peer.Recv(1);
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0], 0x42 ^ 77);
+  // A second switch has no effect: both keys run on from the first one.
+  stream->SetNetworkEncryptCipher(5);
+  stream->Send(Buffer({0x43}));
+  auto second = peer.Recv(1);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0], 0x43 ^ static_cast<uint8_t>(77 + 0x42));
 
   const auto plain = Pattern(64 * 40, 11);
   auto wire = plain;

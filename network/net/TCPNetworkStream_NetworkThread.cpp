@@ -205,7 +205,7 @@ bool TCPStream::Poll() {
       OnWrite();
       if (m_Destroyed) return true;
     }
-    if (!m_Connected && (ready & (POLLERR | POLLHUP))) {
+    if (NeedCheckError() && (ready & (POLLERR | POLLHUP))) {
       activity = true;
       OnError();
     }

@@ -12,8 +12,14 @@ Common::CBufferPtr CGac2GasOC_Test_Ping::Pack() {
   rpcHeader.m_uRpcId = static_cast<uint16_t>(EEngineGac2GasRpcId::eGac2GasOCI_Test_Ping);
   if (!rpcHeader.ChecksumCorrect()) return nullptr;
   Common::CBufferPtr buffer = Common::CBufferMgr::Inst().CreateBuffer();
-  buffer->Write(rpcHeader.m_uRpcId);
-  buffer->Write(uqbGlobalID);
+  // The id and uqbGlobalID go through the shared scratch array, which scripts can read afterwards; the
+  // time stamps are written directly.
+  std::optional<Platform::ScriptBytes> scratch = EngineRpcFactory::m_pubBytes;
+  Common::ZeltConvert::GetBytes(scratch, rpcHeader.m_uRpcId);
+  buffer->Write(*scratch);
+  Common::ZeltConvert::GetBytes(scratch, uqbGlobalID);
+  buffer->Write(*scratch);
+  EngineRpcFactory::m_pubBytes = std::move(*scratch);
   buffer->Write(uqbTimeStamp_s);
   buffer->Write(uqbTimeStamp_c);
   return buffer;
@@ -25,12 +31,10 @@ bool CGas2GacOC_Test_Ping::Unpack(const Platform::ScriptBytes& data, int32_t off
     const int64_t at = static_cast<int64_t>(offset);
     // Positions past the int range are past any array: let the converter report them as such.
     auto pos = [&](int64_t add) { return static_cast<int32_t>(std::min<int64_t>(at + add, INT32_MAX)); };
-    uint32_t global = Common::ZeltConvert::ToUInt32(bytes, pos(2));
-    uint64_t stampS = Common::ZeltConvert::ToUInt64(bytes, pos(6));
-    uint64_t stampC = Common::ZeltConvert::ToUInt64(bytes, pos(14));
-    uqbGlobalID = global;
-    uqbTimeStamp_s = stampS;
-    uqbTimeStamp_c = stampC;
+    // Field by field: a read that fails keeps the fields read before it.
+    uqbGlobalID = Common::ZeltConvert::ToUInt32(bytes, pos(2));
+    uqbTimeStamp_s = Common::ZeltConvert::ToUInt64(bytes, pos(6));
+    uqbTimeStamp_c = Common::ZeltConvert::ToUInt64(bytes, pos(14));
     return true;
   } catch (const std::exception& e) {
     Platform::Log::Error(std::string("**** exception in Unpack:") + e.what());

@@ -83,8 +83,8 @@ struct CGas2GacOC_Test_Ping : IEngineRpcGas2Gac {
 
 class EngineRpcFactory {
  public:
-  // Scratch bytes of the packers (8 at start); kept for the scripts, the host's packers write straight
-  // into their buffer.
+  // Scratch bytes of the packers (8 at start). A ping's Pack replaces it with the bytes of the rpc id,
+  // then of uqbGlobalID (main thread).
   inline static Platform::ScriptBytes m_pubBytes{std::vector<uint8_t>(8)};
 
   // The message object of a received engine id: a zeroed ping (header id 1) for id 1, null otherwise.

@@ -104,7 +104,7 @@ void RPCConnection::RegisterEngineRPC(EEngineGas2GacRpcId gas2gacRpcId, EngineRp
 void RPCConnection::AddUnPackFunc(int16_t nFuncId, const std::string& lpszTableName, const std::string& lpszFuncName,
                                   const std::optional<std::string>& lpszArgFormat) {
   std::lock_guard<std::mutex> lock(m_Shared->lock);
-  m_Shared->recvTable.AddUnPackFunc(nFuncId, lpszTableName, lpszFuncName, lpszArgFormat);
+  m_Shared->m_LuaUnpackInfoTable.AddUnPackFunc(nFuncId, lpszTableName, lpszFuncName, lpszArgFormat);
 }
 
 void RPCConnection::AddPackFunc(int16_t nFuncId, const std::string& lpszTableName, const std::string& lpszFuncName,
@@ -114,14 +114,14 @@ void RPCConnection::AddPackFunc(int16_t nFuncId, const std::string& lpszTableNam
 
 void RPCConnection::ResetUnPackFunc(int16_t nFuncId) {
   std::lock_guard<std::mutex> lock(m_Shared->lock);
-  m_Shared->recvTable.ResetUnPackFunc(nFuncId);
+  m_Shared->m_LuaUnpackInfoTable.ResetUnPackFunc(nFuncId);
 }
 
 bool RPCConnection::TryGetLuaRpcFormat(uint16_t rpcid, std::vector<char>& define) const {
   CLuaUnpackInfoTable::Entry entry;
   {
     std::lock_guard<std::mutex> lock(m_Shared->lock);
-    entry = m_Shared->recvTable.FindUnPackInfo(rpcid);
+    entry = m_Shared->m_LuaUnpackInfoTable.FindUnPackInfo(rpcid);
   }
   define.assign(entry->m_szArgFormat.begin(), entry->m_szArgFormat.end());
   return true;
@@ -129,7 +129,7 @@ bool RPCConnection::TryGetLuaRpcFormat(uint16_t rpcid, std::vector<char>& define
 
 LuaUnPackInfo RPCConnection::GetLuaUnPackInfo(uint16_t rpcid) const {
   std::lock_guard<std::mutex> lock(m_Shared->lock);
-  return m_Shared->recvTable.GetUnPackInfo(rpcid);
+  return m_Shared->m_LuaUnpackInfoTable.GetUnPackInfo(rpcid);
 }
 
 void RPCConnection::SetPauseRpc(bool bVal) {

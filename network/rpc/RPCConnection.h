@@ -156,7 +156,7 @@ class RPCConnection {
   // What the connection shares with its parsers, guarded by `lock`.
   struct SharedState {
     mutable std::mutex lock;
-    CLuaUnpackInfoTable recvTable;
+    CLuaUnpackInfoTable m_LuaUnpackInfoTable;
   };
 
  private:

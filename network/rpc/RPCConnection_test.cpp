@@ -176,6 +176,19 @@ TEST_F(Parser, AHandshakeKeySwitchesThisStreamAndStopsParsingBehindIt) {
   EXPECT_EQ(stream->ciphers, (std::vector<int>{7}));
 }
 
+TEST_F(Parser, WithoutAStreamTheHandshakeSwitchesNothingAndIsTestedAgain) {
+  conn.AddUnPackFunc(101, "T", "HandShakeOk", std::string("i"));
+  auto loose = conn.CreateStreamParser(nullptr);
+  for (int round = 0; round < 2; ++round) {
+    Common::CBuffer b;
+    Feed(b, Cat({Le16(101), Le32(7), Le16(150), Le16(0)}));
+    auto list = loose->RPCParser(b);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 1u);  // the call still ends at the handshake
+    EXPECT_FALSE(loose->EncryptEnabled());
+  }
+}
+
 TEST_F(Parser, ANegativeHandshakeKeySwitchesNothing) {
   conn.AddUnPackFunc(101, "T", "HandShakeOk", std::string("i"));
   Feed(buffer, Cat({Le16(101), Le32(-1), Le16(150), Le16(0)}));
@@ -185,11 +198,28 @@ TEST_F(Parser, ANegativeHandshakeKeySwitchesNothing) {
   EXPECT_FALSE(parser->EncryptEnabled());
 }
 
+TEST_F(Parser, TheHandshakeKeyIsTheFirstValueWhateverStandsBeforeIt) {
+  // Separators and characters outside the format language read nothing, so "i" is still the first value.
+  for (const char* format : {" i", ",i,h", "xi"}) {
+    SCOPED_TRACE(format);
+    RPCConnection local;
+    local.AddUnPackFunc(101, "T", "HandShakeOk", std::string(format));
+    auto s = std::make_shared<FakeStream>();
+    auto p = local.CreateStreamParser(s);
+    Common::CBuffer b;
+    Feed(b, Cat({Le16(101), Le32(7), Le16(3), Le16(150)}));
+    auto list = p->RPCParser(b);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 1u);
+    EXPECT_EQ(s->ciphers, (std::vector<int>{7}));
+  }
+}
+
 TEST_F(Parser, ABadHandshakeBreaksTheStream) {
   struct Case {
     const char* format;
     Bytes body;
-  } cases[] = {{"i", Le32(256)}, {"h", Le16(7)}, {"", {}}, {"s", {0x00}}};
+  } cases[] = {{"i", Le32(256)}, {"h", Le16(7)}, {"x,h", Le16(7)}, {"", {}}, {" ", {}}, {"s", {0x00}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     RPCConnection local;
@@ -226,6 +256,7 @@ TEST(EngineRpc, PingPacksItsLayout) {
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 14),
             (Bytes{0x01, 0x00, 0x02, 0x01, 0x00, 0x00, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}));
   EXPECT_EQ(bytes[14], 9);
+  EXPECT_EQ(EngineRpcFactory::m_pubBytes, ScriptBytes(Bytes{0x02, 0x01, 0x00, 0x00}));  // the scratch holds the id
   EXPECT_FALSE(ping.IsUseEnetUnreliable());
   EXPECT_EQ(ping.GetPayloadSize(), 0);
   Common::CBufferMgr::Inst().ReleaseBuffer(b);
@@ -238,8 +269,16 @@ TEST(EngineRpc, FactoryAndShortUnpack) {
   EXPECT_EQ(msg->GetRpcId(), EEngineGas2GacRpcId::eGas2GacOCI_Test_Ping);
   EXPECT_EQ(msg->Length(), 22);
   LogCapture log;
-  EXPECT_FALSE(msg->Unpack(ScriptBytes(Bytes(20)), 0));
+  Bytes shortPing(20);
+  shortPing[2] = 5;
+  shortPing[6] = 6;
+  EXPECT_FALSE(msg->Unpack(ScriptBytes(shortPing), 0));
   EXPECT_EQ(log.Count("**** exception in Unpack:"), 1);
+  // The fields read before the failing one keep their values.
+  auto& ping = static_cast<CGas2GacOC_Test_Ping&>(*msg);
+  EXPECT_EQ(ping.uqbGlobalID, 5u);
+  EXPECT_EQ(ping.uqbTimeStamp_s, 6u);
+  EXPECT_EQ(ping.uqbTimeStamp_c, 0u);
   EXPECT_TRUE(msg->Unpack(ScriptBytes(Bytes(25)), 3));
 }
 

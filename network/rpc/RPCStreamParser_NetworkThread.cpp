@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "network/rpc/CRPC.h"
 #include "network/rpc/RPCConnection.h"
@@ -11,10 +12,12 @@ using Parser = RPCConnection::RPCStreamParser_NetworkThread;
 
 namespace {
 
-// The format character of the first value, or 0 when the format has none.
+// The format character of the first value, or 0 when the format has none. Separators and characters
+// outside the format language stand for no value, so the first value is that of the first value character.
 char FirstValueChar(const std::string& format) {
+  static constexpr std::string_view kValueChars = "bcChHiIfdsSAU";
   for (char c : format)
-    if (c != ' ' && c != ',') return c;
+    if (kValueChars.find(c) != std::string_view::npos) return c;
   return 0;
 }
 
@@ -44,8 +47,8 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
   bool lookForHandshake;
   {
     std::lock_guard<std::mutex> lock(m_Shared->lock);
-    table = m_Shared->recvTable.Snapshot();
-    defaultEntry = m_Shared->recvTable.DefaultEntry();
+    table = m_Shared->m_LuaUnpackInfoTable.Snapshot();
+    defaultEntry = m_Shared->m_LuaUnpackInfoTable.DefaultEntry();
     lookForHandshake = !m_EnableEncrypt;
   }
   while (buffer.DataLength() >= 2) {
@@ -64,7 +67,8 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
         buffer.Skip(RpcWireFormat::RpcIdLength);
       } else {
         int64_t nReadLen = 0;
-        if (CRPC::l_unpack(buffer, RpcWireFormat::RpcIdLength, nReadLen, entry.m_szArgFormat, rpc) < 0) break;  // incomplete
+        if (CRPC::l_unpack(buffer, RpcWireFormat::RpcIdLength, nReadLen, entry.m_szArgFormat, rpc) < 0)
+          break;  // incomplete
         buffer.Skip(static_cast<int32_t>(RpcWireFormat::RpcIdLength + nReadLen));
       }
       if (lookForHandshake && entry.m_szFuncName == "HandShakeOk") {
@@ -75,9 +79,10 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
         list.emplace_back(std::in_place_type<LuaRPC>, std::move(rpc));
         if (key >= 0) {
           std::lock_guard<std::mutex> lock(m_Shared->lock);
-          if (!m_EnableEncrypt) {
+          // Without a stream there is nothing to switch, and the handshake is still looked for.
+          if (!m_EnableEncrypt && m_Stream) {
             m_EnableEncrypt = true;
-            if (m_Stream) m_Stream->SetNetworkEncryptCipher(static_cast<uint8_t>(key));
+            m_Stream->SetNetworkEncryptCipher(static_cast<uint8_t>(key));
           }
           // The bytes behind the handshake are unscrambled (and parsed) by the stream's switch.
           return list;
