@@ -1,30 +1,69 @@
 #include "app/AppScenes.h"
 
+#include <cmath>
+
+#include "devtools/bindings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Package.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/script/Binder.h"
+#include "platform/uikit/EventSystem.h"
+#include "startup/StartupScenes.h"
+#include "startup/StartupUi.h"
+#include "startup/bindings.h"
 
 namespace GameHost {
 namespace {
 
-// Stands in for the start-up scenes until they are registered here: says that the package opened.
-class PlaceholderStart : public Platform::Behaviour {
- protected:
-  void Start() override {
-    Platform::Package* package = Platform::Engine::Current()->GetPackage();
-    Platform::Log::Info("[gamehost] package " + (package ? package->Path().string() : std::string("(none)")) +
-                        " opened; no start-up scenes are registered yet");
+Startup::StartupOptions ToStartupOptions(const AppOptions& options) {
+  Startup::StartupOptions s;
+  if (options.debugPort) s.debugPort = *options.debugPort;
+  if (options.debugWait) {
+    switch (options.debugWait->kind) {
+      case DebugWait::Kind::Off: s.waitDebug = false; break;
+      case DebugWait::Kind::Forever:
+        s.waitDebug = true;
+        s.waitDebugTime = 0;  // 0 or less: no limit
+        break;
+      case DebugWait::Kind::Seconds:
+        s.waitDebug = true;
+        // Whole seconds, at least 1 (0 would mean no limit).
+        s.waitDebugTime = static_cast<int32_t>(std::fmax(1.0, std::ceil(options.debugWait->seconds)));
+        break;
+    }
   }
-};
+  return s;
+}
+
+// --consent: at the end of the first frame (layout done, LogoStart's first frame over), press the
+// consent scene's button through the pointer event system; the click lands in the next frame's input.
+void InjectConsentClick(Platform::Engine& engine, ConsentChoice choice) {
+  auto token = std::make_shared<int64_t>(0);
+  *token = engine.AddPhaseHook(Platform::FramePhase::EndOfFrame, [&engine, choice, token] {
+    engine.RemovePhaseHook(*token);
+    const char* path = choice == ConsentChoice::Accept ? "ProtocalPanel/BtnAccept" : "ProtocalPanel/BtnCancel";
+    Platform::GameObject* button = Platform::GameObject::Find(path);
+    float x = 0, y = 0;
+    if (!button || !Startup::ScreenCentre(button, x, y)) return;  // consent already stored: no panel
+    Platform::Log::Info(std::string("[gamehost] --consent ") +
+                        (choice == ConsentChoice::Accept ? "accept" : "decline"));
+    Platform::EventSystem::Current()->InjectClick({x, y});
+  });
+}
 
 }  // namespace
 
+void RegisterBindings() {
+  Platform::ScriptBindings::Add(&RegisterNetworkBindings);
+  Platform::ScriptBindings::Add(&RegisterStartupBindings);
+  Platform::ScriptBindings::Add(&RegisterDevtoolsBindings);
+  Platform::ScriptBindings::Add(&RegisterStartupPlatformBindings);  // last: only what nobody else bound
+}
+
 int RegisterScenes(Platform::Engine& engine, const AppOptions& options) {
-  (void)options;  // the start-up scenes read the consent and debugger options
-  return engine.GetScenes().RegisterScene("Placeholder", [](Platform::Scene&) {
-    Platform::GameObject::Create("Placeholder")->AddComponent<PlaceholderStart>();
-  });
+  int first = Startup::RegisterStartupScenes(engine.GetScenes(), ToStartupOptions(options));
+  if (options.consent) InjectConsentClick(engine, *options.consent);
+  return first;
 }
 
 }  // namespace GameHost

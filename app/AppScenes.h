@@ -6,7 +6,11 @@
 
 namespace GameHost {
 
-// Registers every scene with the engine; returns the build index of the scene to open first.
+// Adds every folder's script bindings to the list each new script environment runs. Once per process.
+void RegisterBindings();
+
+// Registers every scene with the engine (and the --consent click); returns the build index of the
+// scene to open first.
 int RegisterScenes(Platform::Engine& engine, const AppOptions& options);
 
 }  // namespace GameHost

@@ -53,7 +53,9 @@ TEST(GameHostEndToEnd, RunsTheSamplePackageAsAFolderAndAsAZip) {
     RunResult r = RunGameHost("--package '" + package + "' --data '" + (scratch.Path() / "data").string() +
                               "' --frames 3 --fps 1000");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("opened; no start-up scenes are registered yet"), std::string::npos) << r.output;
+    // The consent scene opens first and waits: no consent is stored and none is given.
+    EXPECT_EQ(r.output.find("[AppStart]"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
   }
   EXPECT_TRUE(fs::is_directory(scratch.Path() / "data"));
 }

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
+  GameHost::RegisterBindings();
   int first = GameHost::RegisterScenes(engine, options);
   if (!engine.GetScenes().OpenFirstScene(first)) return Fail("the first scene could not be opened");
   engine.Run({.frames = options.frames, .seconds = options.seconds, .fps = options.fps});

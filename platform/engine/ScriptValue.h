@@ -27,7 +27,9 @@ struct ScriptBytes {
       : data(std::make_shared<std::vector<uint8_t>>(bytes, bytes + n)), count(static_cast<int32_t>(n)) {}
   const uint8_t* Bytes() const { return data->data(); }
   // Bytes in use, never more than the array holds.
-  size_t Size() const { return count <= 0 ? 0 : std::min(static_cast<size_t>(count), data->size()); }
+  size_t Size() const {
+    return count <= 0 ? 0 : std::min(static_cast<size_t>(count), data->size());
+  }
 };
 
 // An opaque reference to a host object that the script layer knows how to wrap; the payload is the
@@ -89,27 +91,19 @@ class ScriptValue {
   }
 
   template <class T>
-  bool Is() const {
-    return std::holds_alternative<T>(m_v);
-  }
+  bool Is() const { return std::holds_alternative<T>(m_v); }
   template <class T>
-  const T& Get() const {
-    return std::get<T>(m_v);
-  }
+  const T& Get() const { return std::get<T>(m_v); }
   template <class T>
-  const T* TryGet() const {
-    return std::get_if<T>(&m_v);
-  }
+  const T* TryGet() const { return std::get_if<T>(&m_v); }
 
   // Numeric value of any number kind (and of a boolean as 0/1); 0 for anything else.
   double AsDouble() const {
     return std::visit(
         [](const auto& x) -> double {
           using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_arithmetic_v<T>)
-            return static_cast<double>(x);
-          else
-            return 0.0;
+          if constexpr (std::is_arithmetic_v<T>) return static_cast<double>(x);
+          else return 0.0;
         },
         m_v);
   }

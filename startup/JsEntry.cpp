@@ -1,0 +1,187 @@
+#include "startup/JsEntry.h"
+
+#include <charconv>
+#include <filesystem>
+#include <stdexcept>
+
+#include "devtools/WynLorrikClient.h"
+#include "network/CAppClient.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Task.h"
+#include "platform/engine/Time.h"
+#include "platform/script/ScriptEnv.h"
+#include "platform/uikit/PointerEventData.h"
+#include "startup/AppClientOwners.h"
+#include "startup/FileExtension.h"
+#include "startup/JavascriptLoader.h"
+#include "startup/LoadingView.h"
+#include "ui/ResourceConfigManager.h"
+
+namespace {
+
+// Seconds since start-up as the log lines show them: the shortest text that reads back as the float.
+std::string Now() {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof(text), Platform::Time::RealtimeSinceStartup());
+  return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+// The environment's debugger wait as a task: completes when a debugger attaches, fails when the wait
+// fails (no debugger endpoint).
+Platform::Task<void> DebuggerAttached(Platform::ScriptEnv& env) {
+  Platform::TaskCompletionSource<void> done;
+  std::shared_ptr<Platform::DebuggerWait> wait = env.WaitDebuggerAsync();
+  wait->OnDone([done, wait = wait.get()](Platform::DebuggerWait::State state) mutable {
+    if (state == Platform::DebuggerWait::State::Failed)
+      done.TrySetException(std::make_exception_ptr(std::runtime_error("debugger wait failed: " + wait->Error())));
+    else
+      done.TrySetResult();
+  });
+  return done.GetTask();
+}
+
+template <class F>
+void Guarded(F&& step) {
+  try {
+    step();
+  } catch (const Platform::ScriptError& e) {
+    Platform::Log::Exception(e.Message(), e.Stack());
+  } catch (const std::exception& e) {
+    Platform::Log::Exception(e.what());
+  }
+}
+
+}  // namespace
+
+JsEntry::~JsEntry() = default;
+
+void JsEntry::SetStart() {
+  if (m_IsStart) {
+    Platform::Log::Warning("[JsEntry] SetStart called again; ignored");
+    return;
+  }
+  StartCoroutine(StartRoutine());
+}
+
+Platform::Routine JsEntry::StartRoutine() {
+  m_IsStart = true;
+
+  Platform::GameObject* viewObject = Platform::GameObject::Find("LoginLoadingView");
+  LoadingView* view = viewObject ? viewObject->GetComponent<LoadingView>() : nullptr;
+  if (!view) throw std::runtime_error("[JsEntry] no LoadingView on an object \"LoginLoadingView\"");
+  m_LoadingView = Platform::Handle<LoadingView>(view);
+
+  const std::string data = Platform::Application::PersistentDataPath();
+  view->SetVersion(Utils::FileExtension::ReadAllText(data + "/res/res_version.txt"));
+
+  view->SetTips("正在进入游戏");
+  view->UpdateProgress("正在加载场景...", 0);
+  view->SetFastProgress("正在加载场景...", 0.9f);
+
+  // InitJavascriptLoader
+  Platform::Log::Info("[JsEntry] InitJavascriptLoader Start " + Now());
+  m_JavascriptLoader = std::make_shared<JavascriptUtils::JavascriptLoader>(data + "/res/javascript");
+  co_await m_JavascriptLoader->LoadRootFiles();
+  Platform::Log::Info("[JsEntry] InitJavascriptLoader End " + Now());
+
+  // InitJsEnv
+  Platform::Log::Info("[JsEntry] InitJsEnv " + Now());
+  Platform::ScriptEnvOptions options;
+  options.debugPort = debugPort;
+  options.name = "main";
+  jsEnv = std::make_shared<Platform::ScriptEnv>(m_JavascriptLoader, std::move(options));
+  if (waitDebug) {
+    Platform::Task<void> attached = DebuggerAttached(*jsEnv);
+    if (waitDebugTime <= 0) {
+      co_await attached;
+    } else {
+      std::vector<Platform::Task<void>> either;
+      either.push_back(attached);
+      either.push_back(Platform::Delay(waitDebugTime));
+      co_await Platform::WhenAny(std::move(either));
+      (void)attached.GetError();  // with a limit, the wait's outcome is not examined
+    }
+  }
+
+  // UsingDelegate: the binding layer registers every bound class and its delegates when it builds an
+  // environment; there is no separate generated registration class to call.
+  UsingAction();
+
+  m_AppClient = Startup::AppClientOwners::Make();
+  GameApp::Engine::CAppClient::IsRunning = true;
+  m_AppClient->Init();
+
+  // RunJs
+  Platform::Log::Info("[JsEntry] RunJs Start " + Now());
+  for (const std::string module : {"addons/protobuf-app.js", "addons/reflect-metadata.js"}) {
+    Platform::Log::Info("[JsEntry] RunJs:" + module + " " + Now());
+    jsEnv->ExecuteModule(module);
+  }
+  auto mainEntry = jsEnv->ExecuteModule<std::function<void(JsEntry*)>>("JavaScript/main-entry.mjs", "mainEntry");
+  if (!mainEntry) throw std::runtime_error("JavaScript/main-entry.mjs has no export mainEntry");
+  mainEntry(this);
+  view = m_LoadingView.Get();
+  if (!view) throw std::runtime_error("[JsEntry] the loading view is gone");
+  view->UpdateProgress("正在加载场景...", 1);
+  Platform::Log::Info("[JsEntry] RunJs End " + Now());
+
+  m_JavascriptLoader->ClearCacheFiles();
+}
+
+void JsEntry::UsingAction() {
+  jsEnv->RegisterShape<void(int32_t)>();
+  jsEnv->RegisterShape<void(bool)>();
+  jsEnv->RegisterShape<void(float)>();
+  jsEnv->RegisterShape<void(int32_t, Platform::ScriptBytes)>();
+  jsEnv->RegisterShape<void(uint16_t, Platform::ScriptArray)>();
+  jsEnv->RegisterShape<void(Platform::PointerButton)>();
+  jsEnv->RegisterShape<float()>();
+}
+
+void JsEntry::Update() {
+  if (!m_IsStart) return;
+  // Each step has its own catch: a throwing script callback stops neither the tick nor the pump.
+  if (JsUpdate) Guarded([&] { JsUpdate(); });
+  if (jsEnv) Guarded([&] { jsEnv->Tick(); });
+  if (GameApp::Engine::CAppClient::Inst) Guarded([] { GameApp::Engine::CAppClient::Inst->Update(); });
+  if (UpdateTestClient) Guarded([] { ProtoEditor::Client::WynLorrikClient::GetInstance()->UpdateSend(); });
+}
+
+void JsEntry::OnApplicationPause(bool paused) {
+  if (JsApplicationPause) JsApplicationPause(paused);
+}
+
+void JsEntry::OnApplicationFocus(bool focused) {
+  if (JsApplicationFocus) JsApplicationFocus(focused);
+}
+
+void JsEntry::OnApplicationQuit() {
+  if (JsQuit) JsQuit();
+}
+
+void JsEntry::LowMemoryNotification() { Platform::Log::Info("LowMemoryNotification"); }
+
+// The host's C++ heap has no collector; the log line is what remains of a full collection.
+void JsEntry::HostGC() { Platform::Log::Info("HostGC"); }
+
+void JsEntry::SetErrorCallback(std::function<void(std::string)>) {}
+
+void JsEntry::OnDestroy() {
+  if (JsDestroy) {
+    auto destroy = std::move(JsDestroy);
+    JsDestroy = nullptr;
+    Guarded([&] { destroy(); });
+  }
+  JsUpdate = nullptr;
+  JsApplicationFocus = nullptr;
+  JsApplicationPause = nullptr;
+  if (m_JavascriptLoader) m_JavascriptLoader->DestroyClear();
+  ResourceConfigManager::instance()->Clear();
+  if (jsEnv) {
+    jsEnv->Dispose();
+    jsEnv = nullptr;
+  }
+  GameApp::Engine::CAppClient::IsRunning = false;
+}
