@@ -183,7 +183,7 @@ void BM_ModuleTree_BareV8(benchmark::State& state) {
       state.ResumeTiming();
       v8::Local<v8::Module> root = BareCompile(isolate, "m0.mjs").ToLocalChecked();
       if (!root->InstantiateModule(context, &BareResolve).FromMaybe(false)) state.SkipWithError("instantiate");
-      (void)root->Evaluate(context);
+      detail::Discard(root->Evaluate(context));
       isolate->PerformMicrotaskCheckpoint();
       double v = root->GetModuleNamespace()
                      .As<v8::Object>()

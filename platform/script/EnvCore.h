@@ -97,6 +97,8 @@ class EnvCore {
 
   void Start(int debugPort);
   void Dispose();
+  // Debug builds abort when an environment is used off the thread that built it.
+  void CheckThread() const { GH_CHECK_THREAD(m_thread); }
 
   // Builds a ScriptError from a caught script exception (message, stack, the value itself).
   ScriptError MakeError(v8::TryCatch& tryCatch);

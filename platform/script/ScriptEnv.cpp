@@ -443,6 +443,7 @@ ScriptEnv::~ScriptEnv() {
 int ScriptEnv::LiveCount() { return detail::g_liveEnvs.load(); }
 
 void ScriptEnv::CheckUsable() const {
+  if (m_core) m_core->CheckThread();
   if (!m_core || !m_core->Alive()) throw std::logic_error("ScriptEnv: the environment has been disposed");
 }
 

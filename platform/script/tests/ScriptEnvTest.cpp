@@ -170,6 +170,10 @@ TEST_F(ScriptEnvTest, TwoEnvironmentsSideBySide) {
   auto main = Make();
   RunJs(*update, "globalThis.who = 'update'; host.Sample.Widget.Keep(new host.Sample.Widget(1));");
   RunJs(*main, "globalThis.who = 'main';");
+  for (ScriptEnv* env : {update.get(), main.get()})
+    RunJs(*env,
+          "const x = new host.Sample.Widget(); x.OnDone = () => {}; x.Transform = (v) => v; "
+          "x.Changed.add(() => {}); eq(x.ApplyTransform(2), 2, 'the shapes of the class exist here');");
   EXPECT_EQ(update->EvalText("who"), "update");
   EXPECT_EQ(main->EvalText("who"), "main");
   // A callback of one environment called while the other's script runs.
