@@ -235,8 +235,35 @@ ScriptValue ScriptValueFromJs(v8::Isolate* isolate, v8::Local<v8::Value> v) {
   ThrowExpected(isolate, "a script value (a primitive, bytes, an array or a host object)", v);
 }
 
+ScriptClass ClassOfConstructor(v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  Binder* binder = BinderOf(isolate);
+  return binder ? binder->ClassOfConstructor(value) : ScriptClass{};
+}
+
+v8::Local<v8::Value> ConstructorOfClass(v8::Isolate* isolate, int typeId) {
+  ClassInfo* c = BinderOf(isolate)->FindClass(typeId);
+  if (!c || c->constructor.IsEmpty()) return v8::Null(isolate);
+  return c->constructor.Get(isolate);
+}
+
+namespace {
+thread_local ScopedOwnerHint* t_ownerHints = nullptr;
+}
+
+ScopedOwnerHint::ScopedOwnerHint(void* ptr, std::shared_ptr<void> owner)
+    : m_ptr(ptr), m_owner(std::move(owner)), m_previous(t_ownerHints) {
+  t_ownerHints = this;
+}
+ScopedOwnerHint::~ScopedOwnerHint() { t_ownerHints = m_previous; }
+std::shared_ptr<void> ScopedOwnerHint::Find(const void* ptr) {
+  for (ScopedOwnerHint* h = t_ownerHints; h; h = h->m_previous)
+    if (h->m_ptr == ptr) return h->m_owner;
+  return {};
+}
+
 // --- events ----------------------------------------------------------------------------------------
 
+// The event object's host object (null for static events).
 WrapperRecord* EventOwner(const v8::FunctionCallbackInfo<v8::Value>& info, const std::string& display) {
   v8::Local<v8::Object> self = info.This();
   if (self->InternalFieldCount() != kWrapperFields || self->GetAlignedPointerFromInternalField(1) != &kEventTag)
@@ -286,7 +313,8 @@ void EventGetter(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   auto* member = static_cast<EventMember*>(info.Data().As<v8::External>()->Value());
   try {
-    if (!RecordOf(info.This())) throw ScriptTypeError(member->display + ": called on a receiver that is not its class");
+    if (!member->isStatic && !RecordOf(info.This()))
+      throw ScriptTypeError(member->display + ": called on a receiver that is not its class");
     info.GetReturnValue().Set(EnvCore::From(isolate)->GetBinder().EventObject(info.This(), *member));
   } catch (...) {
     RaiseInScript(isolate, std::current_exception());
@@ -406,6 +434,15 @@ ClassInfo* Binder::FindClass(const std::type_info& type) const {
   return it == m_byType.end() ? nullptr : it->second;
 }
 
+ScriptClass Binder::ClassOfConstructor(v8::Local<v8::Value> value) const {
+  v8::Isolate* isolate = m_env.Isolate();
+  for (const auto& data : m_classes) {
+    const ClassInfo* c = data->info;
+    if (!c->constructor.IsEmpty() && c->constructor.Get(isolate) == value) return ScriptClass{c->typeId, c->scriptName};
+  }
+  return ScriptClass{};
+}
+
 ClassInfo* Binder::FindClassByTag(const void* tag) const {
   auto it = m_byTag.find(tag);
   return it == m_byTag.end() ? nullptr : it->second;
@@ -466,19 +503,20 @@ Binder::Member& Binder::AddMember(ClassData& data, MemberKind kind, const std::s
     const bool overloadable =
         kind == MemberKind::Method || kind == MemberKind::StaticMethod || kind == MemberKind::Constructor;
     if (overloadable && m.kind == kind) return m;
-    const bool isStatic = kind == MemberKind::StaticMethod || kind == MemberKind::StaticField ||
-                          kind == MemberKind::ReadonlyStaticField || kind == MemberKind::StaticProperty ||
-                          kind == MemberKind::ReadonlyStaticProperty;
-    const bool otherStatic = m.kind == MemberKind::StaticMethod || m.kind == MemberKind::StaticField ||
-                             m.kind == MemberKind::ReadonlyStaticField || m.kind == MemberKind::StaticProperty ||
-                             m.kind == MemberKind::ReadonlyStaticProperty;
+    auto staticKind = [](MemberKind k) {
+      return k == MemberKind::StaticMethod || k == MemberKind::StaticField || k == MemberKind::ReadonlyStaticField ||
+             k == MemberKind::StaticProperty || k == MemberKind::ReadonlyStaticProperty || k == MemberKind::StaticEvent;
+    };
+    const bool isStatic = staticKind(kind);
+    const bool otherStatic = staticKind(m.kind);
     if (isStatic == otherStatic) throw std::logic_error(data.info->scriptName + "." + name + " is registered twice");
   }
   data.members.push_back(Member{kind, name, {}, {}, {}, {}, {}});
   return data.members.back();
 }
 
-v8::Local<v8::FunctionTemplate> Binder::FunctionFor(Member& member, bool, const std::string& display) {
+v8::Local<v8::FunctionTemplate> Binder::FunctionFor(Member& member, v8::Local<v8::Signature> signature,
+                                                    const std::string& display) {
   v8::Isolate* isolate = m_env.Isolate();
   Callable* target;
   if (member.overloads.size() == 1) {
@@ -489,20 +527,23 @@ v8::Local<v8::FunctionTemplate> Binder::FunctionFor(Member& member, bool, const 
     m_overloadSets.push_back(std::make_unique<OverloadSet>(std::move(candidates), display, this));
     target = m_overloadSets.back().get();
   }
-  return v8::FunctionTemplate::New(isolate, target->Trampoline(), v8::External::New(isolate, target));
+  return v8::FunctionTemplate::New(isolate, target->Trampoline(), v8::External::New(isolate, target), signature);
 }
 
 void Binder::BuildTemplate(ClassData& data) {
   v8::Isolate* isolate = m_env.Isolate();
   ClassInfo* info = data.info;
-  auto accessor = [&](Callable* c) {
-    return c ? v8::FunctionTemplate::New(isolate, c->Trampoline(), v8::External::New(isolate, c))
-             : v8::Local<v8::FunctionTemplate>();
-  };
   v8::Local<v8::FunctionTemplate> tmpl;
   for (Member& m : data.members)
-    if (m.kind == MemberKind::Constructor) tmpl = FunctionFor(m, true, info->scriptName);
+    if (m.kind == MemberKind::Constructor) tmpl = FunctionFor(m, {}, info->scriptName);
   if (tmpl.IsEmpty()) tmpl = v8::FunctionTemplate::New(isolate, &NoConstructor, NewString(isolate, info->scriptName));
+  // Instance members accept only instances of this class (or of derived ones): V8 checks it.
+  v8::Local<v8::Signature> signature = v8::Signature::New(isolate, tmpl);
+  auto accessor = [&](Callable* c) {
+    return c ? v8::FunctionTemplate::New(isolate, c->Trampoline(), v8::External::New(isolate, c),
+                                         c->isInstance ? signature : v8::Local<v8::Signature>())
+             : v8::Local<v8::FunctionTemplate>();
+  };
   tmpl->SetClassName(NewString(isolate, info->shortName));
   tmpl->InstanceTemplate()->SetInternalFieldCount(kWrapperFields);
   if (info->base) tmpl->Inherit(info->base->tmpl.Get(isolate));
@@ -516,7 +557,8 @@ void Binder::BuildTemplate(ClassData& data) {
       case MemberKind::StaticMethod: {
         v8::Local<v8::Template> owner =
             m.kind == MemberKind::Method ? v8::Local<v8::Template>(proto) : v8::Local<v8::Template>(tmpl);
-        owner->Set(name, FunctionFor(m, m.kind == MemberKind::StaticMethod, display));
+        owner->Set(name,
+                   FunctionFor(m, m.kind == MemberKind::Method ? signature : v8::Local<v8::Signature>(), display));
         for (auto& [callable, typedName] : TwinNames(m, this))
           owner->Set(NewString(isolate, typedName), accessor(callable));
         break;
@@ -535,9 +577,13 @@ void Binder::BuildTemplate(ClassData& data) {
         tmpl->SetAccessorProperty(name, accessor(m.getter.get()), accessor(m.setter.get()));
         break;
       case MemberKind::Event:
-        proto->SetAccessorProperty(
+      case MemberKind::StaticEvent: {
+        v8::Local<v8::Template> owner =
+            m.kind == MemberKind::Event ? v8::Local<v8::Template>(proto) : v8::Local<v8::Template>(tmpl);
+        owner->SetAccessorProperty(
             name, v8::FunctionTemplate::New(isolate, &EventGetter, v8::External::New(isolate, m.event.get())));
         break;
+      }
     }
   }
   info->tmpl.Reset(isolate, tmpl);
@@ -583,6 +629,7 @@ void Binder::InstallClass(ClassData& data) {
     }
   }
   Discard(ns->Set(context, NewString(isolate, leaf), fn));
+  data.info->constructor.Reset(isolate, fn);
   data.info->installed = true;
 }
 
@@ -610,7 +657,7 @@ void Binder::Finish() {
 
 void Binder::Attach(v8::Local<v8::Object> self, ClassInfo* cls, void* ptr, std::shared_ptr<void> owner) {
   if (cls->weakRef) owner = MakeWeakOwner(cls, ptr);
-  auto* record = new WrapperRecord{ptr, cls, std::move(owner), {}, this};
+  auto* record = new WrapperRecord{ptr, cls, cls->typeId, cls->anyAliveCheck, std::move(owner), {}, this};
   self->SetAlignedPointerInInternalField(0, record);
   self->SetAlignedPointerInInternalField(1, &kWrapperTag);
   record->handle.Reset(m_env.Isolate(), self);
@@ -631,15 +678,18 @@ v8::Local<v8::Value> Binder::Wrap(ClassInfo* cls, void* ptr, std::shared_ptr<voi
       if (compatible && (!r->cls->anyAliveCheck || RecordAlive(r))) return r->handle.Get(isolate);
     }
   }
-  if (cls->weakRef) owner = MakeWeakOwner(cls, ptr);
-  WrapperRecord probe{ptr, cls, owner, {}, this};
+  if (cls->weakRef)
+    owner = MakeWeakOwner(cls, ptr);
+  else if (!owner)
+    owner = ScopedOwnerHint::Find(ptr);
+  WrapperRecord probe{ptr, cls, cls->typeId, cls->anyAliveCheck, owner, {}, this};
   if (cls->anyAliveCheck && !RecordAlive(&probe)) return v8::Null(isolate);
   if (!owner && !cls->staticLifetime)
     throw ScriptError(cls->scriptName + " is not owned by a shared_ptr and cannot be handed to scripts");
   v8::Local<v8::Object> obj;
   if (!cls->tmpl.Get(isolate)->InstanceTemplate()->NewInstance(m_env.Context()).ToLocal(&obj))
     throw ScriptError("could not make a wrapper of " + cls->scriptName);
-  auto* record = new WrapperRecord{ptr, cls, std::move(owner), {}, this};
+  auto* record = new WrapperRecord{ptr, cls, cls->typeId, cls->anyAliveCheck, std::move(owner), {}, this};
   obj->SetAlignedPointerInInternalField(0, record);
   obj->SetAlignedPointerInInternalField(1, &kWrapperTag);
   record->handle.Reset(isolate, obj);
@@ -703,7 +753,7 @@ v8::Local<v8::Value> Binder::EventObject(v8::Local<v8::Object> owner, EventMembe
     member.removeFn.Reset(isolate, v8::Function::New(context, &EventRemoveCallback, data).ToLocalChecked());
   }
   v8::Local<v8::Object> obj = m_eventTemplate.Get(isolate)->NewInstance(context).ToLocalChecked();
-  obj->SetAlignedPointerInInternalField(0, RecordOf(owner));
+  obj->SetAlignedPointerInInternalField(0, member.isStatic ? nullptr : RecordOf(owner));
   obj->SetAlignedPointerInInternalField(1, &kEventTag);
   Discard(obj->Set(context, NewString(isolate, "add"), member.addFn.Get(isolate)));
   Discard(obj->Set(context, NewString(isolate, "remove"), member.removeFn.Get(isolate)));
@@ -751,6 +801,7 @@ void Binder::Clear() {
         m.event->cacheKey.Reset();
       }
     data->info->tmpl.Reset();
+    data->info->constructor.Reset();
   }
   m_eventTemplate.Reset();
   m_eventOwnerKey.Reset();
@@ -786,7 +837,11 @@ std::string Binder::DumpRegistry() const {
             out << "  " << kind << " " << typedName << "(" << cb->Params(this) << ")" << result(cb) << "\n";
           break;
         }
-        case MemberKind::Event: out << "  event " << m.name << "(" << m.event->Params(this) << ")\n"; break;
+        case MemberKind::Event:
+        case MemberKind::StaticEvent:
+          out << (m.kind == MemberKind::Event ? "  event " : "  static event ") << m.name << "("
+              << m.event->Params(this) << ")\n";
+          break;
         default: {
           static const std::map<MemberKind, const char*> kNames = {
               {MemberKind::Field, "field"},

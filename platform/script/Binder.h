@@ -60,6 +60,7 @@ class EventMember {
   virtual std::string Params(const Binder* b) const = 0;
   std::string name;
   std::string display;
+  bool isStatic = false;
   v8::Global<v8::Function> addFn, removeFn;
   v8::Global<v8::Private> cacheKey;
 };
@@ -69,6 +70,10 @@ template <class T>
 class ClassBuilder;
 template <class E>
 class EnumBuilder;
+namespace detail {
+template <class T, class E>
+class EventMemberOf;
+}
 
 class Binder {
  public:
@@ -115,6 +120,7 @@ class Binder {
     StaticProperty,
     ReadonlyStaticProperty,
     Event,
+    StaticEvent,
     Callback
   };
   struct Member {
@@ -140,6 +146,7 @@ class Binder {
   }
   detail::ClassInfo* FindClass(const std::type_info& type) const;
   detail::ClassInfo* FindClassByTag(const void* tag) const;
+  ScriptClass ClassOfConstructor(v8::Local<v8::Value> value) const;
   ClassData& NewClass(int typeId, const std::type_info& type, const void* tag, const std::string& scriptName);
   EnumData& NewEnum(int typeId, const std::type_info& type, const std::string& scriptName);
   Member& AddMember(ClassData& data, MemberKind kind, const std::string& name);
@@ -161,7 +168,8 @@ class Binder {
   void BuildTemplate(ClassData& data);
   void InstallEnum(EnumData& data);
   v8::Local<v8::Object> NamespaceFor(const std::string& scriptName, std::string& leaf);
-  v8::Local<v8::FunctionTemplate> FunctionFor(Member& member, bool isStatic, const std::string& display);
+  v8::Local<v8::FunctionTemplate> FunctionFor(Member& member, v8::Local<v8::Signature> signature,
+                                              const std::string& display);
 
   struct HostFunction;
 
@@ -319,6 +327,23 @@ class ClassBuilder {
     return *this;
   }
 
+  // An event reached through an accessor: a member function `Event<...>& (T::*)()` or a callable
+  // taking T& (StaticEvent: a function without arguments).
+  template <class F>
+  ClassBuilder& Event(const std::string& name, F accessor) {
+    using E = std::remove_reference_t<std::invoke_result_t<F&, T&>>;
+    AddEvent<E>(
+        name, [accessor](T* self) -> E& { return std::invoke(accessor, *self); }, false);
+    return *this;
+  }
+  template <class F>
+  ClassBuilder& StaticEvent(const std::string& name, F accessor) {
+    using E = std::remove_reference_t<std::invoke_result_t<F&>>;
+    AddEvent<E>(
+        name, [accessor](T*) -> E& { return accessor(); }, true);
+    return *this;
+  }
+
   // Registers a callback shape with the environment as part of this class's bindings.
   template <class Sig>
   ClassBuilder& Shape() {
@@ -379,16 +404,28 @@ class ClassBuilder {
 
   template <class C, class M>
   ClassBuilder& AddField(const std::string& name, M C::*member, bool writable);
+  template <class E>
+  void AddEvent(const std::string& name, std::function<E&(T*)> access, bool isStatic) {
+    static_assert(detail::IsEvent<E>::value, "an event member must be a Platform::Event");
+    auto& m = m_binder.AddMember(m_data, isStatic ? Binder::MemberKind::StaticEvent : Binder::MemberKind::Event, name);
+    auto ev = std::make_unique<detail::EventMemberOf<T, E>>(std::move(access));
+    ev->name = name;
+    ev->display = Display(name);
+    ev->isStatic = isStatic;
+    m.event = std::move(ev);
+    NoteShape<E>();
+  }
 
   Binder& m_binder;
   Binder::ClassData& m_data;
 };
 
 namespace detail {
-template <class T, class C, class E>
+// An event reached through an accessor: of the receiver's object (T*), or static (null T*).
+template <class T, class E>
 class EventMemberOf final : public EventMember {
  public:
-  explicit EventMemberOf(E C::*member) : m_member(member) {}
+  explicit EventMemberOf(std::function<E&(T*)> access) : m_access(std::move(access)) {}
   void Add(const v8::FunctionCallbackInfo<v8::Value>& info) override { Run(info, true); }
   void Remove(const v8::FunctionCallbackInfo<v8::Value>& info) override { Run(info, false); }
   std::string Params(const Binder* b) const override {
@@ -398,8 +435,16 @@ class EventMemberOf final : public EventMember {
 
  private:
   void Run(const v8::FunctionCallbackInfo<v8::Value>& info, bool add);
-  E C::*m_member;
+  std::function<E&(T*)> m_access;
 };
+
+template <class... A>
+std::function<void(A...)> WithOwnerHint(std::function<void(A...)> handler, void* ptr, std::weak_ptr<void> owner) {
+  return [handler = std::move(handler), ptr, owner = std::move(owner)](A... args) {
+    ScopedOwnerHint hint(ptr, owner.lock());
+    handler(args...);
+  };
+}
 
 // Event objects keep their tokens in a Map from function to the tokens added with it; remove(fn)
 // takes back the most recent one, as removing a handler from a multicast delegate does.
@@ -407,20 +452,28 @@ bool EventTokens(v8::Isolate* isolate, v8::Local<v8::Object> eventObject, v8::Lo
                  int64_t& token);
 WrapperRecord* EventOwner(const v8::FunctionCallbackInfo<v8::Value>& info, const std::string& display);
 
-template <class T, class C, class E>
-void EventMemberOf<T, C, E>::Run(const v8::FunctionCallbackInfo<v8::Value>& info, bool add) {
+template <class T, class E>
+void EventMemberOf<T, E>::Run(const v8::FunctionCallbackInfo<v8::Value>& info, bool add) {
   v8::Isolate* isolate = info.GetIsolate();
   try {
     WrapperRecord* r = EventOwner(info, display);
-    T* self = CastRecord<T>(r);
-    if (!self) throw ScriptTypeError(display + ": not an event of this class");
-    if (r->cls->anyAliveCheck && !RecordAlive(r)) ThrowDestroyed(r);
+    T* self = nullptr;
+    if (!isStatic) {
+      self = r ? CastRecord<T>(r) : nullptr;
+      if (!self) throw ScriptTypeError(display + ": not an event of this class");
+      if (r->cls->anyAliveCheck && !RecordAlive(r)) ThrowDestroyed(r);
+    }
     v8::Local<v8::Value> fn = info[0];
     if (!fn->IsFunction()) ThrowExpected(isolate, "a function", fn);
-    E& event = static_cast<C&>(*self).*m_member;
+    E& event = m_access(self);
     int64_t token = 0;
     if (add) {
       auto handler = Convert<typename E::Handler>::From(isolate, fn);
+      if (r && r->owner && !r->cls->weakRef) {
+        // The object may hand itself to its handlers by reference: let them wrap it with its owner.
+        std::weak_ptr<void> owner = r->owner;
+        handler = WithOwnerHint(std::move(handler), r->ptr, std::move(owner));
+      }
       token = event.Add(std::move(handler));
       EventTokens(isolate, info.This(), fn, true, token);
     } else {
@@ -445,12 +498,9 @@ ClassBuilder<T>& ClassBuilder<T>::AddField(const std::string& name, M C::*member
   static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "Field: a member of T or of a base of T");
   using Plain = std::remove_const_t<M>;
   if constexpr (detail::IsEvent<Plain>::value) {
-    auto& m = m_binder.AddMember(m_data, Binder::MemberKind::Event, name);
-    auto ev = std::make_unique<detail::EventMemberOf<T, C, Plain>>(const_cast<Plain C::*>(member));
-    ev->name = name;
-    ev->display = Display(name);
-    m.event = std::move(ev);
-    NoteShape<Plain>();
+    Plain C::*mutableMember = const_cast<Plain C::*>(member);
+    AddEvent<Plain>(
+        name, [mutableMember](T* self) -> Plain& { return static_cast<C&>(*self).*mutableMember; }, false);
   } else {
     const bool isCallback = detail::IsStdFunction<Plain>::value;
     auto kind = isCallback ? Binder::MemberKind::Callback

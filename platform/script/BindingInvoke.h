@@ -167,7 +167,8 @@ class Callable {
   virtual v8::FunctionCallback Trampoline() const = 0;
 
   int arity = 0;
-  std::string display;  // "Test.Widget.Add", for errors
+  bool isInstance = false;  // an instance member: its template carries the class's signature
+  std::string display;      // "Test.Widget.Add", for errors
 };
 
 // Raises the pending C++ exception in the calling script.
@@ -274,14 +275,21 @@ struct CallBody {
 };
 
 // Unwraps the receiver of an instance member; a wrong receiver is a TypeError, a destroyed object
-// an Error naming its class.
+// an Error naming its class. Instance members carry a V8 signature of their class, so V8 has already
+// checked that the receiver is an instance of it (or of a derived class): its field 0 is ours.
 template <class T>
-T* UnwrapThis(const v8::FunctionCallbackInfo<v8::Value>& info, const std::string& display) {
-  WrapperRecord* r = RecordOf(info.This());
+[[gnu::noinline]] T* UnwrapThisSlow(WrapperRecord* r, const std::string& display) {
   T* p = r ? CastRecord<T>(r) : nullptr;
   if (!p) throw ScriptTypeError(display + ": called on a receiver that is not its class");
   if (r->cls->anyAliveCheck && !RecordAlive(r)) ThrowDestroyed(r);
   return p;
+}
+
+template <class T>
+inline T* UnwrapThis(const v8::FunctionCallbackInfo<v8::Value>& info, int typeId, const std::string& display) {
+  auto* r = static_cast<WrapperRecord*>(info.Holder()->GetAlignedPointerFromInternalField(0));
+  if (r && r->typeId == typeId && !r->checkAlive) return static_cast<T*>(r->ptr);
+  return UnwrapThisSlow<T>(r, display);
 }
 
 template <class T, class F, class R, class ArgList>
@@ -290,16 +298,17 @@ class MethodCallable;
 template <class T, class F, class R, class... A>
 class MethodCallable<T, F, R, TypeList<A...>> final : public Callable {
  public:
-  MethodCallable(F fn, std::string name) : m_fn(std::move(fn)) {
+  MethodCallable(F fn, std::string name) : m_fn(std::move(fn)), m_typeId(TypeId<T>()) {
     arity = sizeof...(A);
     display = std::move(name);
+    isInstance = true;
   }
   static void Call(const v8::FunctionCallbackInfo<v8::Value>& info) {
     static_cast<MethodCallable*>(info.Data().As<v8::External>()->Value())->Invoke(info);
   }
   void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) override {
     try {
-      T* self = UnwrapThis<T>(info, display);
+      T* self = UnwrapThis<T>(info, m_typeId, display);
       CallBody<R, A...>::Run(info, display, [&](auto&&... p) -> decltype(auto) {
         return CallWithSelf<T>(m_fn, self, std::forward<decltype(p)>(p)...);
       });
@@ -318,6 +327,7 @@ class MethodCallable<T, F, R, TypeList<A...>> final : public Callable {
 
  private:
   F m_fn;
+  int m_typeId;
 };
 
 template <class F, class R, class ArgList>

@@ -40,6 +40,7 @@ struct ClassInfo {
   bool staticLifetime = false;  // may be handed to scripts without a shared owner
   bool isEnum = false;
   v8::Global<v8::FunctionTemplate> tmpl;
+  v8::Global<v8::Function> constructor;  // once installed
   bool installed = false;
 };
 
@@ -48,6 +49,9 @@ struct ClassInfo {
 struct WrapperRecord {
   void* ptr = nullptr;  // the object, as a pointer to `cls`'s type
   ClassInfo* cls = nullptr;
+  // Copies of cls->typeId and cls->anyAliveCheck, read by every call without touching the class.
+  int typeId = -1;
+  bool checkAlive = false;
   std::shared_ptr<void> owner;    // keeps the object alive while the wrapper lives
   v8::Global<v8::Object> handle;  // weak
   Binder* binder = nullptr;

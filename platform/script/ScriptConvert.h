@@ -28,6 +28,16 @@
 #include "platform/script/EnvCore.h"
 #include "platform/script/ScriptError.h"
 
+namespace Platform {
+
+// A bound class passed by a script as its constructor, as in `go.GetComponent(host.Platform.Transform)`.
+struct ScriptClass {
+  int typeId = -1;
+  std::string name;
+};
+
+}  // namespace Platform
+
 namespace Platform::detail {
 
 enum MatchScore : int { kNoMatch = 0, kLoose = 1, kGood = 2, kExact = 3 };
@@ -46,6 +56,25 @@ ScriptBytes BytesFromJs(v8::Isolate* isolate, v8::Local<v8::Value> value);
 v8::Local<v8::Value> ScriptValueToJs(v8::Isolate* isolate, const ScriptValue& value);
 ScriptValue ScriptValueFromJs(v8::Isolate* isolate, v8::Local<v8::Value> value);
 int ScriptValueMatch(v8::Local<v8::Value> value);
+// The bound class whose constructor `value` is; typeId -1 when it is none.
+ScriptClass ClassOfConstructor(v8::Isolate* isolate, v8::Local<v8::Value> value);
+v8::Local<v8::Value> ConstructorOfClass(v8::Isolate* isolate, int typeId);
+
+// While alive, wrapping `ptr` without an owner uses `owner` (an object raising its own event hands
+// itself to the handlers by reference).
+class ScopedOwnerHint {
+ public:
+  ScopedOwnerHint(void* ptr, std::shared_ptr<void> owner);
+  ~ScopedOwnerHint();
+  ScopedOwnerHint(const ScopedOwnerHint&) = delete;
+  ScopedOwnerHint& operator=(const ScopedOwnerHint&) = delete;
+  static std::shared_ptr<void> Find(const void* ptr);
+
+ private:
+  const void* m_ptr;
+  std::shared_ptr<void> m_owner;
+  ScopedOwnerHint* m_previous;
+};
 
 template <class T>
 struct IsValueType : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T>> {};
@@ -55,6 +84,8 @@ template <>
 struct IsValueType<ScriptBytes> : std::true_type {};
 template <>
 struct IsValueType<ScriptValue> : std::true_type {};
+template <>
+struct IsValueType<ScriptClass> : std::true_type {};
 template <class U, class A>
 struct IsValueType<std::vector<U, A>> : std::true_type {};
 template <class S>
@@ -97,6 +128,16 @@ v8::Local<v8::Value> WrapPointer(v8::Isolate* isolate, T* p, std::shared_ptr<voi
 template <class T, class Enable = void>
 struct Convert;
 
+// A small integer's value read the way V8's own inline API reads handles (no call into V8); false
+// when the value is not a small integer.
+inline bool SmiOf(v8::Local<v8::Value> v, int32_t& out) {
+  using I = v8::internal::Internals;
+  const v8::internal::Address a = *reinterpret_cast<const v8::internal::Address*>(*v);
+  if (I::HasHeapObjectTag(a)) return false;
+  out = I::SmiValue(a);
+  return true;
+}
+
 inline bool NumberToInteger(double d, double lo, double hi, double& out) {
   if (!std::isfinite(d)) return false;
   d = std::trunc(d);
@@ -133,10 +174,9 @@ struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
   static constexpr double kLo = static_cast<double>(std::numeric_limits<T>::min());
   static constexpr double kHi = static_cast<double>(std::numeric_limits<T>::max());
   static int Match(v8::Isolate*, v8::Local<v8::Value> v) {
-    if (v->IsInt32()) {
-      int32_t x = v.As<v8::Int32>()->Value();
+    int32_t x;
+    if (SmiOf(v, x) || (v->IsInt32() && ((x = v.As<v8::Int32>()->Value()), true)))
       return (x >= kLo && x <= kHi) ? kExact : kNoMatch;
-    }
     if (v->IsNumber()) {
       double d = v.As<v8::Number>()->Value(), t;
       if (!NumberToInteger(d, kLo, kHi, t)) return kNoMatch;
@@ -145,6 +185,11 @@ struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
     return kNoMatch;
   }
   static T From(v8::Isolate* isolate, v8::Local<v8::Value> v) {
+    int32_t x;
+    if (SmiOf(v, x) && x >= kLo && x <= kHi) return static_cast<T>(x);
+    return FromSlow(isolate, v);
+  }
+  [[gnu::noinline]] static T FromSlow(v8::Isolate* isolate, v8::Local<v8::Value> v) {
     if (v->IsInt32()) {
       int32_t x = v.As<v8::Int32>()->Value();
       if (x >= kLo && x <= kHi) return static_cast<T>(x);
@@ -301,6 +346,22 @@ struct Convert<ScriptValue> {
   static ScriptValue From(v8::Isolate* isolate, v8::Local<v8::Value> v) { return ScriptValueFromJs(isolate, v); }
   static v8::Local<v8::Value> To(v8::Isolate* isolate, const ScriptValue& v) { return ScriptValueToJs(isolate, v); }
   static std::string Name(const Binder*) { return "any"; }
+};
+
+template <>
+struct Convert<ScriptClass> {
+  static int Match(v8::Isolate* isolate, v8::Local<v8::Value> v) {
+    return v->IsFunction() && ClassOfConstructor(isolate, v).typeId >= 0 ? kExact : kNoMatch;
+  }
+  static ScriptClass From(v8::Isolate* isolate, v8::Local<v8::Value> v) {
+    ScriptClass c = v->IsFunction() ? ClassOfConstructor(isolate, v) : ScriptClass{};
+    if (c.typeId < 0) ThrowExpected(isolate, "a bound class", v);
+    return c;
+  }
+  static v8::Local<v8::Value> To(v8::Isolate* isolate, const ScriptClass& c) {
+    return ConstructorOfClass(isolate, c.typeId);
+  }
+  static std::string Name(const Binder*) { return "class"; }
 };
 
 template <class U, class A>

@@ -58,7 +58,8 @@ class DebuggerWait {
   std::vector<std::function<void(State)>> m_callbacks;
 };
 
-class ScriptEnv {
+// Made with std::make_shared when host objects hand it to scripts (they hold it weakly).
+class ScriptEnv : public std::enable_shared_from_this<ScriptEnv> {
  public:
   ScriptEnv(std::shared_ptr<ModuleLoader> loader, int debugPort = -1);
   ScriptEnv(std::shared_ptr<ModuleLoader> loader, ScriptEnvOptions options);

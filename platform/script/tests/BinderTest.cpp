@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
 #include "platform/script/tests/TestSupport.h"
 #include "platform/script/tests/TestWidget.h"
@@ -55,7 +56,7 @@ TEST_F(BinderTest, ConstructorsOverloadsAndMethods) {
     throws(() => named.Add('one'), /Sample\.Widget\.Add: argument 1: expected int32, got string/);
     throws(() => named.Add(2 ** 40), /argument 1: .* is not a valid int32/);
     eq(named.Add(2.9), 11, 'a fraction is cut toward zero');
-    throws(() => W.prototype.Add.call({}, 1), /not its class/, 'foreign receiver');
+    throws(() => W.prototype.Add.call({}, 1), /Illegal invocation/, 'foreign receiver (V8 checks the class)');
     eq(named.Kind(), 'widget', 'virtual through the base binding');
     eq(named.BaseName(), 'base of widget', 'inherited method');
     eq(named.baseValue, 7, 'inherited field');
@@ -240,15 +241,28 @@ TEST_F(BinderTest, GarbageCollectionReleasesHostObjects) {
   EXPECT_EQ(Sample::Widget::Kept()[0]->id, 77);
 }
 
-TEST_F(BinderTest, RegistryListingMatchesTheCheckedInOne) {
-  const std::string actual = env->GetBinder().DumpRegistry();
-  std::ifstream file(GH_SCRIPT_TEST_DIR "/TestBindings.txt");
-  std::stringstream expected;
-  expected << file.rdbuf();
-  if (actual != expected.str()) {
-    std::ofstream(testing::TempDir() + "/TestBindings.actual.txt") << actual;
-    FAIL() << "the script-visible surface changed; if intended, update platform/script/tests/TestBindings.txt:\n"
-           << actual;
+// The script-visible surface is reviewed as text: an accidental rename fails here.
+TEST(BindingListing, MatchesTheCheckedInListings) {
+  struct Case {
+    const char* file;
+    Platform::BindingFunction bindings;
+  } cases[] = {{"TestBindings.txt", &Sample::RegisterTestBindings},
+               {"PlatformBindings.txt", &Platform::RegisterPlatformBindings}};
+  for (const Case& c : cases) {
+    Platform::ScriptEnvOptions options;
+    options.globalBindings = false;
+    options.bindings = {c.bindings};
+    ScriptEnv env(std::make_shared<MemoryLoader>(), options);
+    const std::string actual = env.GetBinder().DumpRegistry();
+    std::ifstream file(std::string(GH_SCRIPT_TEST_DIR "/") + c.file);
+    std::stringstream expected;
+    expected << file.rdbuf();
+    if (actual != expected.str()) {
+      std::ofstream(testing::TempDir() + "/" + c.file) << actual;
+      ADD_FAILURE() << "the script-visible surface changed; if intended, update platform/script/tests/" << c.file
+                    << " (the new listing is in " << testing::TempDir() << "):\n"
+                    << actual;
+    }
   }
 }
 
