@@ -157,21 +157,17 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void OnRead(beast::error_code ec) {
     m_impl->pending.erase(weak_from_this());
     if (ec) return;
-    const std::string host(m_request[http::field::host]);
-    if (!DebugServer::IsLocalHost(host)) return Respond(http::status::forbidden, "Host not allowed\n", "text/plain");
-    std::string target(m_request.target());
-    if (websocket::is_upgrade(m_request)) {
-      if (target != "/" + m_impl->target.id) return Respond(http::status::not_found, "No such target\n", "text/plain");
+    const bool upgrade = websocket::is_upgrade(m_request);
+    DebugServer::Reply reply =
+        DebugServer::Answer(std::string(m_request.method_string()), std::string(m_request.target()),
+                            std::string(m_request[http::field::host]), upgrade, m_impl->target, m_impl->port);
+    if (reply.status == 101) {
       m_stream.expires_never();
       auto ws = std::make_shared<WsSession>(m_stream.release_socket(), m_impl, ++m_impl->lastSession);
       ws->Start(std::move(m_request));
       return;
     }
-    std::string doc = m_request.method() == http::verb::get
-                          ? DebugServer::DiscoveryDocument(target, m_impl->target, m_impl->port)
-                          : std::string();
-    if (doc.empty()) return Respond(http::status::not_found, "Not found\n", "text/plain");
-    Respond(http::status::ok, doc, "application/json; charset=UTF-8");
+    Respond(static_cast<http::status>(reply.status), std::move(reply.body), reply.contentType.c_str());
   }
   void Respond(http::status status, std::string body, const char* type) {
     auto res = std::make_shared<http::response<http::string_body>>(status, m_request.version());
@@ -271,6 +267,32 @@ std::vector<DebugServer::Event> DebugServer::TakeEvents() {
 bool DebugServer::WaitForEvents(std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> lock(m_impl->mutex);
   return m_impl->cv.wait_for(lock, timeout, [&] { return !m_impl->events.empty(); });
+}
+
+DebugServer::Reply DebugServer::Answer(const std::string& method, const std::string& target, const std::string& host,
+                                       bool upgrade, const Target& serving, int port) {
+  Reply reply;
+  if (!IsLocalHost(host)) {
+    reply.status = 403;
+    reply.body = "Host not allowed\n";
+    return reply;
+  }
+  if (upgrade) {
+    if (target == "/" + serving.id)
+      reply.status = 101;
+    else
+      reply.body = "No such target\n";
+    return reply;
+  }
+  std::string doc = method == "GET" ? DiscoveryDocument(target, serving, port) : std::string();
+  if (doc.empty()) {
+    reply.body = "Not found\n";
+    return reply;
+  }
+  reply.status = 200;
+  reply.body = std::move(doc);
+  reply.contentType = "application/json; charset=UTF-8";
+  return reply;
 }
 
 bool DebugServer::IsLocalHost(const std::string& hostHeader) {

@@ -44,6 +44,14 @@ class DebugServer {
   // Blocks until an event is queued or the timeout passes; true when events are waiting.
   bool WaitForEvents(std::chrono::milliseconds timeout);
 
+  // What the server answers to one request: a status and body, or (status 101) a WebSocket upgrade.
+  struct Reply {
+    int status = 404;
+    std::string body;
+    std::string contentType = "text/plain";
+  };
+  static Reply Answer(const std::string& method, const std::string& target, const std::string& host, bool upgrade,
+                      const Target& serving, int port);
   // The discovery document for a GET of `path`, or "" when the path is not one of them.
   static std::string DiscoveryDocument(const std::string& path, const Target& target, int port);
   // Whether a Host header value names this machine.
