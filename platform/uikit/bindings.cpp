@@ -25,6 +25,11 @@ T* Get(const Handle<T>& handle) {
 }
 
 void BindValues(Binder& b) {
+  // Handles of the engine's routines, as components keep them in fields.
+  b.Class<RoutineHandle>("Platform.RoutineHandle")
+      .Constructor<>()
+      .ReadonlyProperty("isRunning", &RoutineHandle::IsRunning)
+      .ReadonlyProperty("name", &RoutineHandle::Name);
   b.Class<Color>("Platform.Color")
       .Constructor<>()
       .Constructor<float, float, float>()
