@@ -38,6 +38,8 @@ TEST_F(UikitBindingsTest, AScriptBuildsAScreenAndClicksItsControls) {
     eq(P.LayoutUtility.GetMinWidth(rt), 150, 'the layout element reports its size');
     eq(layout.preferredWidth, -1, 'an unset size reads as -1');
     eq(image.sprite.name, 'ok'); eq(image.color.g, 0);
+    const plain = P.GameObject.Create('Plain');
+    eq(plain.AddComponent(P.RectTransform), plain.transform, 'a rect transform replaces the plain one');
   )JS");
   Step();
   Run(R"JS(
