@@ -1,6 +1,7 @@
 #include "startup/bindings.h"
 
 #include "platform/script/Binder.h"
+#include "platform/script/PlatformBindings.h"
 #include "startup/AppConfig.h"
 #include "startup/AppStart.h"
 #include "startup/EngineObjectBinding.h"
@@ -19,7 +20,7 @@ using Startup::HandleGetter;
 using Startup::HandleSetter;
 
 void BindLogoStart(Platform::Binder& b) {
-  EngineClass<LogoStart>(b, "LogoStart")
+  Platform::BindComponent<LogoStart>(b, "LogoStart")
       .Property("protocalPanel", HandleGetter(&LogoStart::protocalPanel), HandleSetter(&LogoStart::protocalPanel))
       .Property("cancelPanel", HandleGetter(&LogoStart::cancelPanel), HandleSetter(&LogoStart::cancelPanel))
       .Property("continueCancelPanel", HandleGetter(&LogoStart::continueCancelPanel),
@@ -37,7 +38,7 @@ void BindLogoStart(Platform::Binder& b) {
 }
 
 void BindAppStart(Platform::Binder& b) {
-  EngineClass<AppStart>(b, "AppStart")
+  Platform::BindComponent<AppStart>(b, "AppStart")
       .Shape<void(AppStart*)>()  // the update script's entry `main`
       .Field("JsUpdate", &AppStart::JsUpdate)
       .Field("JsDestroy", &AppStart::JsDestroy)
@@ -46,7 +47,7 @@ void BindAppStart(Platform::Binder& b) {
 }
 
 void BindJsEntry(Platform::Binder& b) {
-  EngineClass<JsEntry>(b, "JsEntry")
+  Platform::BindComponent<JsEntry>(b, "JsEntry")
       .Shape<void(JsEntry*)>()  // the main entry `mainEntry`
       .Field("JsUpdate", &JsEntry::JsUpdate)
       .Field("JsDestroy", &JsEntry::JsDestroy)
@@ -65,7 +66,7 @@ void BindJsEntry(Platform::Binder& b) {
 }
 
 void BindLoadingView(Platform::Binder& b) {
-  EngineClass<LoadingView>(b, "LoadingView")
+  Platform::BindComponent<LoadingView>(b, "LoadingView")
       .Method("Awake", &LoadingView::Awake)
       .Method("OnDestroy", &LoadingView::OnDestroy)
       .Method("Update", &LoadingView::Update)
@@ -149,7 +150,7 @@ void BindFileExtension(Platform::Binder& b) {
 
 void BindFarrowbyEntrance(Platform::Binder& b) {
   using QXBase::Farrowby::FarrowbyEntrance;
-  EngineClass<FarrowbyEntrance>(b, "QXBase.Farrowby.FarrowbyEntrance")
+  Platform::BindComponent<FarrowbyEntrance>(b, "QXBase.Farrowby.FarrowbyEntrance")
       .StaticMethod("GetInstance", &FarrowbyEntrance::GetInstance)
       .Field("OnSceneAppearCallBack", &FarrowbyEntrance::OnSceneAppearCallBack)
       .Field("OnResultCallBack", &FarrowbyEntrance::OnResultCallBack)

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "devtools/bindings.h"
+#include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
 #include "startup/UpdateJavaScriptLoader.h"
 #include "startup/bindings.h"
@@ -17,7 +18,7 @@ namespace {
 TEST(BindingsListing, MatchesTheCheckedInListing) {
   Platform::ScriptEnvOptions options;
   options.globalBindings = false;
-  options.bindings = {&RegisterNetworkBindings, &RegisterStartupBindings, &RegisterDevtoolsBindings,
+  options.bindings = {&Platform::RegisterPlatformBindings, &RegisterNetworkBindings, &RegisterStartupBindings, &RegisterDevtoolsBindings,
                       &RegisterStartupPlatformBindings};
   Platform::ScriptEnv env(std::make_shared<UpdateJavaScriptLoader>("/nonexistent"), std::move(options));
   std::string listing = env.GetBinder().DumpRegistry();

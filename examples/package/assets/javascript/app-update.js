@@ -8,7 +8,7 @@ const FRAMES = 6;
 function loadingView() {
   const Platform = host.Platform;
   const object = Platform && Platform.GameObject && Platform.GameObject.Find("LoginLoadingView");
-  return object ? object.GetComponent("LoadingView") : null;
+  return object ? object.GetComponent(host.LoadingView) : null;
 }
 
 exports.main = function main(appStart) {
