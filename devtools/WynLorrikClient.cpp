@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -56,6 +57,24 @@ int32_t ParseOpcode(std::string_view text) {
 
 std::shared_ptr<WynLorrikClient> WynLorrikClient::instance;
 
+EditorEndpoint EditorEndpoint::Current() {
+  EditorEndpoint endpoint{std::string(BuildSettings::ProtoEditorAddress), BuildSettings::ProtoEditorPort};
+  const char* value = std::getenv(OVERRIDE_VARIABLE);
+  if (!value || !*value) return endpoint;
+  std::string_view text(value);
+  size_t colon = text.rfind(':');
+  std::string_view port = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+  int32_t number = -1;
+  auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
+  if (colon == 0 || port.empty() || ec != std::errc() || end != port.data() + port.size() || number < 0 ||
+      number > 65535)
+    throw std::invalid_argument(std::string(OVERRIDE_VARIABLE) + " must be ADDRESS:PORT, not \"" + std::string(text) +
+                                "\"");
+  endpoint.address = std::string(text.substr(0, colon));
+  endpoint.port = number;
+  return endpoint;
+}
+
 EditorSocket::EditorSocket() {
   m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
   if (m_fd < 0) throw std::system_error(errno, std::generic_category(), "socket");
@@ -92,8 +111,8 @@ WynLorrikClient::~WynLorrikClient() {
 std::shared_ptr<WynLorrikClient> WynLorrikClient::GetInstance() {
   if (!instance || instance->ConnectFailed()) {
     instance.reset();  // a failed client's thread has ended; dropping it joins at once
-    instance = std::make_shared<WynLorrikClient>(std::string(BuildSettings::ProtoEditorAddress),
-                                                 BuildSettings::ProtoEditorPort, 0);
+    EditorEndpoint endpoint = EditorEndpoint::Current();
+    instance = std::make_shared<WynLorrikClient>(endpoint.address, endpoint.port, 0);
   }
   return instance;
 }

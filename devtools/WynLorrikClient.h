@@ -20,6 +20,17 @@
 
 namespace ProtoEditor::Client {
 
+// The protocol editor's endpoint for `WynLorrikClient::GetInstance`: the build settings' address and
+// port, unless the environment variable "GH_PROTO_EDITOR" holds a developer override "ADDRESS:PORT"
+// (an IPv4 address in dotted form, a decimal port), e.g. for an editor on another port or for tests
+// that each listen on a free port. Throws std::invalid_argument on a malformed override.
+struct EditorEndpoint {
+  std::string address;
+  int32_t port = 0;
+  static constexpr const char* OVERRIDE_VARIABLE = "GH_PROTO_EDITOR";
+  static EditorEndpoint Current();
+};
+
 // The client's TCP socket (IPv4, stream). Thread-safe: the descriptor is fixed at construction; the
 // link thread reads while the main thread sends.
 class EditorSocket {
@@ -63,8 +74,9 @@ class WynLorrikClient {
   WynLorrikClient(const WynLorrikClient&) = delete;
   WynLorrikClient& operator=(const WynLorrikClient&) = delete;
 
-  // Returns `instance`, first making a client for the build's protocol-editor endpoint when there is
-  // none or when the one there failed to connect. Never waits for the connect.
+  // Returns `instance`, first making a client for the protocol-editor endpoint
+  // (`EditorEndpoint::Current`) when there is none or when the one there failed to connect. Never
+  // waits for the connect.
   static std::shared_ptr<WynLorrikClient> GetInstance();
 
   // Sends one message: msg (a JSON object) gets its member "protoName" set (null when absent) and is

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,29 @@
 namespace ProtoEditor::Client {
 namespace {
 
+using testing_editor::RefusingPort;
 using testing_editor::TestEditor;
 using testing_editor::WaitFor;
+
+// Sets the editor endpoint override for one test; the previous value comes back at the end.
+class ScopedEndpoint {
+ public:
+  explicit ScopedEndpoint(const std::string& value) {
+    if (const char* old = std::getenv(EditorEndpoint::OVERRIDE_VARIABLE)) m_old = old;
+    ::setenv(EditorEndpoint::OVERRIDE_VARIABLE, value.c_str(), 1);
+  }
+  ~ScopedEndpoint() {
+    if (m_old)
+      ::setenv(EditorEndpoint::OVERRIDE_VARIABLE, m_old->c_str(), 1);
+    else
+      ::unsetenv(EditorEndpoint::OVERRIDE_VARIABLE);
+  }
+  ScopedEndpoint(const ScopedEndpoint&) = delete;
+  ScopedEndpoint& operator=(const ScopedEndpoint&) = delete;
+
+ private:
+  std::optional<std::string> m_old;
+};
 
 // Captures the client's notice lines and the engine log for one test.
 class WynLorrikClientTest : public ::testing::Test {
@@ -108,11 +131,8 @@ TEST_F(WynLorrikClientTest, RefusedSendsWriteOneNoticeAndSendNothing) {
 }
 
 TEST_F(WynLorrikClientTest, SendBeforeLinkFailsAsUnconnected) {
-  uint16_t unused;
-  {
-    TestEditor closed;
-    unused = closed.Port();
-  }
+  RefusingPort refusing;
+  const uint16_t unused = refusing.Port();
   WynLorrikClient client("127.0.0.1", unused, 0);  // nothing listens there
   client.sendMsg("m", 5, R"({"a":1})", std::string("P"));
   EXPECT_EQ(Notices().back(), "ERROR! send msg err! ex msg: The socket is not connected");
@@ -224,17 +244,19 @@ TEST_F(WynLorrikClientTest, ConstructorRefusesBadAddresses) {
 }
 
 TEST_F(WynLorrikClientTest, GetInstanceReplacesAFailedClientOnly) {
-  uint16_t unused;
-  {
-    TestEditor closed;
-    unused = closed.Port();
-  }
-  auto failed = std::make_shared<WynLorrikClient>("127.0.0.1", unused, 0);
+  RefusingPort refusing;
+  auto failed = std::make_shared<WynLorrikClient>("127.0.0.1", refusing.Port(), 0);
   ASSERT_TRUE(WaitFor([&] { return failed->ConnectFailed(); }));
   WynLorrikClient::instance = failed;
+  // The fresh client links to this test's own editor, never to whatever listens on the build's port.
+  TestEditor fresher;
+  ScopedEndpoint endpoint("127.0.0.1:" + std::to_string(fresher.Port()));
   auto fresh = WynLorrikClient::GetInstance();
   EXPECT_NE(fresh, failed);
   EXPECT_EQ(WynLorrikClient::instance, fresh);
+  ASSERT_TRUE(fresher.Accept());
+  EXPECT_EQ(fresher.Read(26).size(), 26u);
+  EXPECT_EQ(WynLorrikClient::GetInstance(), fresh);  // linked: kept
 
   TestEditor editor;
   auto linked = Linked(editor);
@@ -242,6 +264,29 @@ TEST_F(WynLorrikClientTest, GetInstanceReplacesAFailedClientOnly) {
   editor.CloseClient();
   ASSERT_TRUE(WaitFor([&] { return linked->LinkEnded(); }));
   EXPECT_EQ(WynLorrikClient::GetInstance(), linked);  // an ended client stays: no reconnect
+}
+
+TEST(EditorEndpointTest, BuildSettingsUnlessTheEnvironmentOverrides) {
+  {
+    ScopedEndpoint cleared("");
+    EditorEndpoint e = EditorEndpoint::Current();
+    EXPECT_EQ(e.address, "127.0.0.1");
+    EXPECT_EQ(e.port, 31470);
+  }
+  {
+    ScopedEndpoint set("127.0.0.1:40001");
+    EditorEndpoint e = EditorEndpoint::Current();
+    EXPECT_EQ(e.address, "127.0.0.1");
+    EXPECT_EQ(e.port, 40001);
+  }
+  for (const char* bad : {"127.0.0.1", "127.0.0.1:", ":5", "127.0.0.1:x", "127.0.0.1:70000", "127.0.0.1:-1",
+                          "127.0.0.1:+5", "127.0.0.1:5 "}) {
+    ScopedEndpoint set(bad);
+    EXPECT_THROW(EditorEndpoint::Current(), std::invalid_argument) << bad;
+  }
+  ScopedEndpoint host("localhost:5");  // the address is checked where a client is made
+  WynLorrikClient::instance.reset();
+  EXPECT_THROW(WynLorrikClient::GetInstance(), std::invalid_argument);
 }
 
 }  // namespace

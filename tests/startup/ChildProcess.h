@@ -1,6 +1,7 @@
 #pragma once
-// Child processes for the end-to-end tests: start a program with arguments, read its merged standard
-// output and error line by line, wait for it with a deadline, stop it.
+// Child processes for the end-to-end tests: start a program with arguments (and environment
+// additions), read its merged standard output and error line by line, wait for it with a deadline,
+// stop it.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,7 +18,25 @@ namespace e2e {
 
 class ChildProcess {
  public:
-  ChildProcess(const std::string& program, const std::vector<std::string>& args) {
+  // `env`: "NAME=VALUE" entries set for the child over this process's environment.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {}) {
+    // Built before the fork: the child only calls async-signal-safe functions.
+    std::vector<std::string> environment = env;
+    for (char** e = environ; *e; ++e) {
+      std::string entry(*e);
+      std::string name = entry.substr(0, entry.find('='));
+      bool replaced = false;
+      for (const auto& v : env) replaced |= v.substr(0, v.find('=')) == name;
+      if (!replaced) environment.push_back(std::move(entry));
+    }
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     m_pid = ::fork();
@@ -25,11 +44,7 @@ class ChildProcess {
     if (m_pid == 0) {
       ::dup2(fds[1], 1);
       ::dup2(fds[1], 2);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(program.c_str()));
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
+      ::execve(program.c_str(), argv.data(), envp.data());
       ::_exit(127);
     }
     ::close(fds[1]);

@@ -25,8 +25,9 @@ double TimeOf(const std::string& line) {
 
 TEST(DebuggerEndToEnd, WaitEndsAtItsLimitWithoutADebugger) {
   Road road("debuglimit");
-  HostRun run = RunHost(road, {"--consent", "accept", "--debug-wait", "1", "--debug-port", std::to_string(FreePort()),
-                               "--frames", "400"});
+  HostRun run =
+      RunHostUntil(road, {"--consent", "accept", "--debug-wait", "1", "--debug-port", std::to_string(FreePort())},
+                   "[JsEntry] RunJs End");
   ASSERT_EQ(run.status, 0) << run.Dump();
   int wait = run.Find("[JsEntry] InitJsEnv ");
   int go = run.Find("[JsEntry] RunJs Start ", wait);

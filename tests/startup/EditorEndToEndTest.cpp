@@ -1,6 +1,7 @@
 // End-to-end: scripts switch the protocol-editor client on (JsEntry.setTestClient); it connects to a
-// test editor on the build's endpoint 127.0.0.1:31470, and the editor's "d" frames reach the scripts'
-// SendProto2Server, whose answer goes back as an "m" frame.
+// test editor on a free port of 127.0.0.1 (the endpoint override GH_PROTO_EDITOR: the build's fixed
+// port may be in use by any other run on the machine), and the editor's "d" frames reach the
+// scripts' SendProto2Server, whose answer goes back as an "m" frame.
 #include <gtest/gtest.h>
 
 #include "devtools/tests/TestEditor.h"
@@ -12,7 +13,7 @@ using namespace e2e;
 using testing_editor::TestEditor;
 
 TEST(EditorEndToEnd, UpdateTestClientDrivesTheProtocolEditorLink) {
-  TestEditor editor(31470);
+  TestEditor editor;
   Road road("editor");
   WriteText(road.package / "res/JavaScript/main-entry.mjs", R"(
 const { WynLorrikClient } = host.ProtoEditor.Client;
@@ -29,8 +30,10 @@ export function mainEntry(jsEntry) {
   };
 }
 )");
-  auto host = StartHost(road, {"--consent", "accept", "--debug-wait", "off", "--debug-port", std::to_string(FreePort()),
-                               "--seconds", "30"});
+  auto host = StartHost(
+      road,
+      {"--consent", "accept", "--debug-wait", "off", "--debug-port", std::to_string(FreePort()), "--seconds", "30"},
+      {"GH_PROTO_EDITOR=127.0.0.1:" + std::to_string(editor.Port())});
   ASSERT_TRUE(editor.Accept(std::chrono::seconds(20)));
   std::vector<uint8_t> hello = editor.Read(26);
   EXPECT_EQ(std::string(hello.begin(), hello.end()), std::string("k\x15\0\0\0", 5) + R"({"name":"wyn_lorrik"})");

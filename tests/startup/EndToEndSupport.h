@@ -128,11 +128,12 @@ struct HostRun {
   }
 };
 
-// Starts gamehost; the caller reads or waits.
-inline std::unique_ptr<ChildProcess> StartHost(const Road& road, std::vector<std::string> extra) {
+// Starts gamehost (`env`: "NAME=VALUE" additions to its environment); the caller reads or waits.
+inline std::unique_ptr<ChildProcess> StartHost(const Road& road, std::vector<std::string> extra,
+                                               const std::vector<std::string>& env = {}) {
   std::vector<std::string> args = {"--package", road.package.string(), "--data", road.data.string(), "--fps", "200"};
   args.insert(args.end(), extra.begin(), extra.end());
-  return std::make_unique<ChildProcess>(GH_GAMEHOST, args);
+  return std::make_unique<ChildProcess>(GH_GAMEHOST, args, env);
 }
 
 inline HostRun RunHost(const Road& road, std::vector<std::string> extra,
@@ -140,6 +141,20 @@ inline HostRun RunHost(const Road& road, std::vector<std::string> extra,
   auto process = StartHost(road, std::move(extra));
   HostRun run;
   run.status = process->Wait(deadline);
+  run.lines = process->Lines();
+  return run;
+}
+
+// Runs gamehost until a line containing `text` appears (or the deadline passes), then stops it, so a
+// step that completes asynchronously is waited for instead of being given a frame budget that a busy
+// machine may not meet.
+inline HostRun RunHostUntil(const Road& road, std::vector<std::string> extra, const std::string& text,
+                            std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
+  extra.insert(extra.end(), {"--seconds", std::to_string(deadline.count() / 1000 + 5)});
+  auto process = StartHost(road, std::move(extra));
+  process->WaitForLine(text, deadline);
+  HostRun run;
+  run.status = process->Stop();
   run.lines = process->Lines();
   return run;
 }

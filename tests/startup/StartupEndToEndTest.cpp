@@ -139,7 +139,7 @@ exports.main = function (appStart) {
   appStart.JsUpdate = () => console.log("[test-update] update of the first run");
   appStart.ClearRunUpdateJs();
 };)");
-  HostRun run = RunHost(road, Options({"--consent", "accept", "--frames", "60"}));
+  HostRun run = RunHostUntil(road, Options({"--consent", "accept"}), "[JsEntry] RunJs End");
   ASSERT_EQ(run.status, 0) << run.Dump();
   int first = run.Find("[test-update] first run");
   int destroy = run.Find("[test-update] destroy of the first run", first);
@@ -161,7 +161,7 @@ TEST(StartupEndToEnd, ThrowingUpdateScriptIsDeletedAndLogoReloads) {
   Road road("throwing");
   WriteText(road.data / "res/javascript/app-update.js",
             "exports.main = function () { throw new Error('broken update'); };");
-  HostRun run = RunHost(road, Options({"--consent", "accept", "--frames", "80"}));
+  HostRun run = RunHostUntil(road, Options({"--consent", "accept"}), "[JsEntry] RunJs End");
   ASSERT_EQ(run.status, 0) << run.Dump();
   int error = run.Find("error: [AppStart] RunUpdateJs Error");
   ASSERT_GE(error, 0) << run.Dump();
