@@ -274,6 +274,8 @@ int main(int argc, char** argv) {
     for (auto& c : clients)
       fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.size() > c->outHead ? POLLOUT : 0)), 0});
     if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
+    // A client accepted in this pass has no poll entry yet: it joins the list after the pass.
+    std::vector<std::unique_ptr<Client>> accepted;
     if (fds[0].revents & POLLIN) {
       sockaddr_in a{};
       socklen_t len = sizeof a;
@@ -294,7 +296,7 @@ int main(int argc, char** argv) {
           c->scrambled = true;
           c->readKey = c->writeKey = static_cast<uint8_t>(key);
         }
-        clients.push_back(std::move(c));
+        accepted.push_back(std::move(c));
       }
     }
     for (size_t i = 0; i < clients.size(); ++i) {
@@ -331,6 +333,7 @@ int main(int argc, char** argv) {
         --i;
       }
     }
+    for (auto& c : accepted) clients.push_back(std::move(c));
   }
   for (auto& c : clients) ::close(c->fd);
   ::close(listener);

@@ -1,3 +1,4 @@
+#include <deque>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -36,7 +37,7 @@ class FileExtensionTest : public StartupTest {
     EXPECT_EQ(zip_close(zip), 0);
     return path;
   }
-  std::vector<std::string> m_keep;
+  std::deque<std::string> m_keep;  // zip sources point into these until zip_close; a deque never moves them
 };
 
 TEST(FileExtensionDecode, HonoursByteOrderMarks) {
