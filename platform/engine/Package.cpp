@@ -1,13 +1,18 @@
 #include "platform/engine/Package.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 namespace Platform {
 namespace fs = std::filesystem;
@@ -15,6 +20,33 @@ namespace fs = std::filesystem;
 struct Package::ZipIndex {
   std::map<std::string, zip_uint64_t> files;  // normalized name -> entry index
   std::set<std::string> folders;              // every folder that holds something
+};
+
+// The names in each folder looked up so far. A listing is trusted while the folder's identity and
+// change time are those read just before it was listed. A change in the same clock tick as the
+// listing would leave the change time equal, so a listing read within kSettle of the folder's last
+// change is read again on every look-up until it is older than that (file-system change times are
+// taken from a clock coarser than the real-time clock, by one scheduler tick at most).
+struct Package::FolderIndex {
+  static constexpr long long kSettleNs = 50'000'000;
+  struct Listing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec changed{};
+    bool settled = false;
+    std::set<std::string, std::less<>> names;
+  };
+  std::string root;  // canonical root with a trailing '/'
+  std::mutex mutex;
+  std::unordered_map<std::string, Listing> listings;  // folder ("" for the root) -> its names
+};
+
+struct Package::FolderStat {
+  bool looked = false;
+  std::string folder;
+  bool isFolder = false;
+  bool listed = false;  // its listing is current for this batch
+  struct stat st;
 };
 
 namespace {
@@ -27,6 +59,8 @@ bool IsUnder(const fs::path& root, const fs::path& p) {
 }
 
 zip_t* AsZip(void* z) { return static_cast<zip_t*>(z); }
+
+long long Nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
 }  // namespace
 
@@ -77,6 +111,9 @@ std::shared_ptr<Package> Package::Open(const fs::path& path, std::string* error)
     if (ec) return fail("package folder unreadable: " + absolute.string() + ": " + ec.message());
     fs::directory_iterator probe(absolute, ec);
     if (ec) return fail("package folder unreadable: " + absolute.string() + ": " + ec.message());
+    pkg->m_folder = std::make_unique<FolderIndex>();
+    pkg->m_folder->root = pkg->m_canonicalRoot.string();
+    if (pkg->m_folder->root.back() != '/') pkg->m_folder->root += '/';
     return pkg;
   }
   if (!fs::is_regular_file(st)) return fail("package is neither a folder nor a file: " + absolute.string());
@@ -123,13 +160,83 @@ std::optional<fs::path> Package::ConfinedFolderPath(const std::string& normalize
   return real;
 }
 
+std::optional<fs::path> Package::ExistingConfinedPath(const std::string& normalized) const {
+  std::string p = m_folder->root + normalized;
+  char* real = ::realpath(p.c_str(), nullptr);
+  if (!real) return std::nullopt;  // missing, or a dangling link
+  std::string resolved(real);
+  ::free(real);
+  const std::string& root = m_folder->root;  // ends with '/'
+  bool inside = resolved.compare(0, root.size(), root) == 0 || resolved == root.substr(0, root.size() - 1);
+  if (!inside) return std::nullopt;  // a link that leads outside
+  return fs::path(std::move(resolved));
+}
+
+bool Package::FolderListed(std::string_view normalized, FolderStat* last) const {
+  size_t slash = normalized.rfind('/');
+  std::string_view folderView = slash == std::string_view::npos ? std::string_view() : normalized.substr(0, slash);
+  std::string_view name = slash == std::string_view::npos ? normalized : normalized.substr(slash + 1);
+  // Lexically under the root: `normalized` has no "..", and whatever links it passes through are
+  // resolved by the caller's confinement check for the names that exist.
+  std::string dirPath = m_folder->root;
+  dirPath += folderView;
+  FolderStat local;
+  FolderStat& fst = last ? *last : local;
+  if (!fst.looked || fst.folder != folderView) {
+    fst.looked = true;
+    fst.folder = folderView;
+    fst.isFolder = ::stat(dirPath.c_str(), &fst.st) == 0 && S_ISDIR(fst.st.st_mode);
+    fst.listed = false;
+  }
+  if (!fst.isFolder) return false;
+  const struct stat& st = fst.st;
+  const std::string& folder = fst.folder;
+  std::lock_guard<std::mutex> lock(m_folder->mutex);
+  FolderIndex::Listing& listing = m_folder->listings[folder];
+  if (!fst.listed && (!listing.settled || listing.dev != st.st_dev || listing.ino != st.st_ino ||
+                      Nanoseconds(listing.changed) != Nanoseconds(st.st_ctim))) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    listing.names.clear();
+    listing.dev = st.st_dev;
+    listing.ino = st.st_ino;
+    listing.changed = st.st_ctim;
+    listing.settled = false;
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (!dir) return false;  // listed again next time
+    while (const dirent* e = ::readdir(dir)) {
+      std::string_view entry = e->d_name;
+      if (entry != "." && entry != "..") listing.names.emplace(entry);
+    }
+    ::closedir(dir);
+    fst.listed = true;
+    listing.settled = Nanoseconds(now) - Nanoseconds(st.st_ctim) > FolderIndex::kSettleNs;
+  }
+  return listing.names.find(name) != listing.names.end();
+}
+
+bool Package::FolderFileExists(const std::string& normalized, FolderStat* last) const {
+  if (!FolderListed(normalized, last)) return false;
+  auto p = ExistingConfinedPath(normalized);
+  std::error_code ec;
+  return p && fs::is_regular_file(*p, ec);
+}
+
 bool Package::FileExists(std::string_view path) const {
   auto norm = Normalize(path);
   if (!norm || norm->empty()) return false;
   if (m_kind == Kind::Zip) return m_index->files.count(*norm) != 0;
-  auto p = ConfinedFolderPath(*norm);
-  std::error_code ec;
-  return p && fs::is_regular_file(*p, ec);
+  return FolderFileExists(*norm);
+}
+
+std::optional<std::string> Package::FirstFile(std::span<const std::string> paths) const {
+  FolderStat last;
+  for (const std::string& path : paths) {
+    auto norm = Normalize(path);
+    if (!norm || norm->empty()) continue;
+    if (m_kind == Kind::Zip ? m_index->files.count(*norm) != 0 : FolderFileExists(*norm, &last)) return norm;
+  }
+  return std::nullopt;
 }
 
 bool Package::DirectoryExists(std::string_view path) const {
@@ -137,7 +244,8 @@ bool Package::DirectoryExists(std::string_view path) const {
   if (!norm) return false;
   if (norm->empty()) return true;
   if (m_kind == Kind::Zip) return m_index->folders.count(*norm) != 0;
-  auto p = ConfinedFolderPath(*norm);
+  if (!FolderListed(*norm)) return false;
+  auto p = ExistingConfinedPath(*norm);
   std::error_code ec;
   return p && fs::is_directory(*p, ec);
 }
@@ -146,7 +254,8 @@ std::optional<std::string> Package::ReadFile(std::string_view path) const {
   auto norm = Normalize(path);
   if (!norm || norm->empty()) return std::nullopt;
   if (m_kind == Kind::Folder) {
-    auto p = ConfinedFolderPath(*norm);
+    if (!FolderListed(*norm)) return std::nullopt;
+    auto p = ExistingConfinedPath(*norm);
     std::error_code ec;
     if (!p || !fs::is_regular_file(*p, ec)) return std::nullopt;
     std::ifstream in(*p, std::ios::binary);

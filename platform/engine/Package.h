@@ -7,10 +7,15 @@
 // Absolute paths, drive letters, NUL bytes and ".." segments that leave the package are refused:
 // such a path names nothing (Exists false, Read nullopt). For a folder package, a path that resolves
 // (through links) outside the folder is refused as well.
+//
+// A folder package answers "is there such a name" from listings of its folders, read on first use and
+// read again when a folder changes (one stat of the folder per look-up), so probing names that do not
+// exist costs about what it costs in a zip; files added or removed while it is open are seen.
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +38,9 @@ class Package {
   static std::optional<std::string> Normalize(std::string_view path);
 
   bool FileExists(std::string_view path) const;
+  // The confined form of the first of `paths` that names a file, or nullopt. The same as FileExists
+  // on each in turn; a folder package looks at a folder shared by consecutive paths once.
+  std::optional<std::string> FirstFile(std::span<const std::string> paths) const;
   bool DirectoryExists(std::string_view path) const;
   // The whole file; nullopt when missing, refused or unreadable.
   std::optional<std::string> ReadFile(std::string_view path) const;
@@ -49,11 +57,21 @@ class Package {
  private:
   Package() = default;
   struct ZipIndex;
+  struct FolderIndex;
   std::optional<std::filesystem::path> ConfinedFolderPath(const std::string& normalized) const;
+  // The resolved path of an existing `normalized` inside the folder; nullopt when missing or outside.
+  std::optional<std::filesystem::path> ExistingConfinedPath(const std::string& normalized) const;
+  // Folder packages: whether the folder of `normalized` lists its last segment. False means the
+  // name does not exist; true still needs the confinement and type checks.
+  // `last` keeps the folder looked at by the previous call of a batch.
+  struct FolderStat;
+  bool FolderListed(std::string_view normalized, FolderStat* last = nullptr) const;
+  bool FolderFileExists(const std::string& normalized, FolderStat* last = nullptr) const;
 
   Kind m_kind = Kind::Folder;
   std::filesystem::path m_path;
   std::filesystem::path m_canonicalRoot;  // folder packages
+  std::unique_ptr<FolderIndex> m_folder;  // folder packages: listings, guarded by their own lock
   mutable std::mutex m_zipMutex;
   void* m_zip = nullptr;              // zip_t*, guarded by m_zipMutex
   std::unique_ptr<ZipIndex> m_index;  // zip entries, immutable after Open

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/engine/Device.h"
 #include "platform/engine/EngineTestSupport.h"
@@ -143,12 +145,65 @@ TEST(PackageOpenTest, MissingAndUnreadablePackagesSayWhy) {
 TEST(PackageOpenTest, ALinkLeadingOutOfAFolderPackageIsRefused) {
   ScratchDir scratch;
   WriteFile(scratch.Path() / "secret.txt", "outside");
+  WriteFile(scratch.Path() / "outside/x.js", "outside");
   WriteFile(scratch.Path() / "pkg/res/ok.txt", "ok");
+  WriteFile(scratch.Path() / "pkg/res/real/in.js", "inside");
   fs::create_symlink(scratch.Path() / "secret.txt", scratch.Path() / "pkg/res/link.txt");
+  fs::create_symlink(scratch.Path() / "outside", scratch.Path() / "pkg/res/out");
+  fs::create_symlink(scratch.Path() / "pkg/res/real", scratch.Path() / "pkg/res/alias");
+  fs::create_symlink(scratch.Path() / "none", scratch.Path() / "pkg/res/dangling.txt");
   auto package = Package::Open(scratch.Path() / "pkg");
   ASSERT_NE(package, nullptr);
   EXPECT_EQ(package->ReadFile("res/link.txt"), std::nullopt);
+  EXPECT_FALSE(package->FileExists("res/link.txt"));
+  EXPECT_FALSE(package->FileExists("res/out/x.js"));
+  EXPECT_FALSE(package->DirectoryExists("res/out"));
+  EXPECT_FALSE(package->FileExists("res/dangling.txt"));
+  EXPECT_EQ(Resources::Locate(*package, "link"), std::nullopt);
+  EXPECT_EQ(Resources::Locate(*package, "out/x"), std::nullopt);
+  // A link that stays inside is followed.
+  EXPECT_EQ(package->ReadFile("res/alias/in.js"), "inside");
+  EXPECT_TRUE(package->DirectoryExists("res/alias"));
+  EXPECT_EQ(Resources::Locate(*package, "alias/in"), "res/alias/in.js");
   EXPECT_EQ(package->ListFiles("res"), std::vector<std::string>{"ok.txt"});
+}
+
+// Folder look-ups are answered from listings of the folders: a change to the folder after it was
+// listed must still be seen, whether it comes at once (same clock tick) or later.
+TEST(PackageOpenTest, AFolderPackageSeesFilesAddedAndRemovedWhileOpen) {
+  ScratchDir scratch;
+  const fs::path pkg = scratch.Path() / "pkg";
+  WriteFile(pkg / "res/old.txt", "old");
+  WriteFile(scratch.Path() / "secret/new.js", "outside");
+  for (bool settled : {false, true}) {
+    SCOPED_TRACE(settled ? "folders changed long before" : "folders changed just now");
+    if (settled) std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    auto package = Package::Open(pkg);
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(Resources::Locate(*package, "New"), std::nullopt);  // lists res/
+    EXPECT_FALSE(package->FileExists("res/sub/new.js"));
+    EXPECT_FALSE(package->DirectoryExists("res/sub"));
+    EXPECT_EQ(Resources::Locate(*package, "old"), "res/old.txt");
+
+    WriteFile(pkg / "res/New.json", "{}");
+    WriteFile(pkg / "res/sub/new.js", "new");
+    fs::remove(pkg / "res/old.txt");
+    EXPECT_EQ(Resources::Locate(*package, "New"), "res/New.json");
+    EXPECT_EQ(Resources::LoadText(*package, "sub/new"), "new");
+    EXPECT_TRUE(package->DirectoryExists("res/sub"));
+    EXPECT_EQ(Resources::Locate(*package, "old"), std::nullopt);
+    EXPECT_EQ(package->ReadFile("res/old.txt"), std::nullopt);
+
+    // A listed folder replaced by a link that leads outside.
+    fs::remove_all(pkg / "res/sub");
+    fs::create_symlink(scratch.Path() / "secret", pkg / "res/sub");
+    EXPECT_FALSE(package->FileExists("res/sub/new.js"));
+    EXPECT_EQ(package->ReadFile("res/sub/new.js"), std::nullopt);
+
+    fs::remove(pkg / "res/sub");
+    fs::remove(pkg / "res/New.json");
+    WriteFile(pkg / "res/old.txt", "old");
+  }
 }
 
 }  // namespace

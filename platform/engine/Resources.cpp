@@ -1,5 +1,8 @@
 #include "platform/engine/Resources.h"
 
+#include <iterator>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exception.h"
 #include "platform/engine/GameObject.h"
@@ -12,14 +15,19 @@ namespace Platform {
 std::optional<std::string> Resources::Locate(const Package& package, std::string_view name) {
   static const char* const kExtensions[] = {"", ".txt", ".json", ".bytes", ".mjs", ".cjs", ".js"};
   if (name.empty()) return std::nullopt;
+  std::vector<std::string> candidates;
+  candidates.reserve(std::size(kExtensions));
   for (const char* ext : kExtensions) {
-    std::string candidate = "res/" + std::string(name) + ext;
+    std::string candidate = "res/";
+    candidate += name;
+    candidate += ext;
     std::optional<std::string> normalized = Package::Normalize(candidate);
     // A name stays inside the built-in resources ("../assets/x" is not a resource).
-    if (!normalized || normalized->rfind("res/", 0) != 0) return std::nullopt;
-    if (package.FileExists(*normalized)) return normalized;
+    if (!normalized || normalized->rfind("res/", 0) != 0) break;
+    candidates.push_back(std::move(*normalized));
   }
-  return std::nullopt;
+  // The candidates share a folder: one look at it answers them all.
+  return package.FirstFile(candidates);
 }
 
 std::optional<std::string> Resources::LoadText(const Package& package, std::string_view name) {
