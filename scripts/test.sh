@@ -18,6 +18,12 @@ if [[ "${CI:-}" == "true" || "${GH_FULL:-}" == "1" ]]; then
   cmake --build build/tsan -j "$JOBS"
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build/tsan -j "$JOBS" --output-on-failure
 
+  # AddressSanitizer + UBSan over everything (V8 and the JVM included; the JVM's own leaks are suppressed).
+  cmake -S . -B build/asan "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH_ASAN=ON -DGH_BENCH=OFF >/dev/null
+  cmake --build build/asan -j "$JOBS"
+  ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp" \
+    ctest --test-dir build/asan -j "$JOBS" --output-on-failure
+
   # Fuzzers: a short bounded run of each target, built with clang.
   if [[ -d fuzz ]] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
     CC=clang CXX=clang++ cmake -S . -B build/fuzz "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH_FUZZ=ON \
