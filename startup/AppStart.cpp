@@ -15,6 +15,7 @@
 #include "sdk/PJDataManager.h"
 #include "startup/BuildSettings.h"
 #include "startup/FileExtension.h"
+#include "startup/GuardedStep.h"
 #include "startup/JsEntry.h"
 #include "startup/LoadingView.h"
 #include "startup/UpdateJavaScriptLoader.h"
@@ -47,16 +48,7 @@ void WriteTextWithBom(const std::string& path, const std::string& text) {
   }
 }
 
-template <class F>
-void Guarded(F&& step) {
-  try {
-    step();
-  } catch (const Platform::ScriptError& e) {
-    Platform::Log::Exception(e.Message(), e.Stack());
-  } catch (const std::exception& e) {
-    Platform::Log::Exception(e.what());
-  }
-}
+using Startup::Guarded;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/uikit/PointerEventData.h"
 #include "startup/AppClientOwners.h"
 #include "startup/FileExtension.h"
+#include "startup/GuardedStep.h"
 #include "startup/JavascriptLoader.h"
 #include "startup/LoadingView.h"
 #include "ui/ResourceConfigManager.h"
@@ -42,16 +43,7 @@ Platform::Task<void> DebuggerAttached(Platform::ScriptEnv& env) {
   return done.GetTask();
 }
 
-template <class F>
-void Guarded(F&& step) {
-  try {
-    step();
-  } catch (const Platform::ScriptError& e) {
-    Platform::Log::Exception(e.Message(), e.Stack());
-  } catch (const std::exception& e) {
-    Platform::Log::Exception(e.what());
-  }
-}
+using Startup::Guarded;
 
 }  // namespace
 
