@@ -203,21 +203,7 @@ void BindAppClient(Platform::Binder& b) {
       .StaticField("PingCmdGlobalId", &CAppClient::PingCmdGlobalId)
       .StaticField("PingCmdClientTime", &CAppClient::PingCmdClientTime)
       .Field("m_LastAvailableNetworkType", &CAppClient::m_LastAvailableNetworkType)
-      .Property(
-          "m_PostProcessEffectOSRequireList",
-          [](const CAppClient& c) {
-            std::vector<std::vector<std::string>> pairs;
-            for (const auto& [k, v] : c.m_PostProcessEffectOSRequireList) pairs.push_back({k, v});
-            return pairs;
-          },
-          [](CAppClient& c, std::vector<std::vector<std::string>> pairs) {
-            std::map<std::string, std::string> map;
-            for (const auto& p : pairs) {
-              if (p.size() != 2) throw std::invalid_argument("each entry is [key, value]");
-              map[p[0]] = p[1];
-            }
-            c.m_PostProcessEffectOSRequireList = std::move(map);
-          })
+      .Field("m_PostProcessEffectOSRequireList", &CAppClient::m_PostProcessEffectOSRequireList)
       .Method("SetPostProcessEffectOSRequire",
               [](CAppClient& c, std::string key, std::string value) {
                 c.m_PostProcessEffectOSRequireList[std::move(key)] = std::move(value);

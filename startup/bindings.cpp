@@ -1,5 +1,9 @@
 #include "startup/bindings.h"
 
+#include <map>
+#include <optional>
+#include <string>
+
 #include "platform/script/Binder.h"
 #include "platform/script/PlatformBindings.h"
 #include "startup/AppConfig.h"
@@ -108,20 +112,15 @@ void BindLoaders(Platform::Binder& b) {
   using JavascriptUtils::JavascriptLoader;
   b.Class<JavascriptLoader>("JavascriptUtils.JavascriptLoader")
       .Constructor<std::string>()
-      // The preload's completion: `done` gets "" once every file is cached, or the error's message.
-      .Method("LoadRootFiles",
-              [](JavascriptLoader& loader, std::function<void(std::string)> done) {
-                Platform::Task<void> task = loader.LoadRootFiles();
-                task.OnCompleted([task, done = std::move(done)] {
-                  std::string error;
-                  try {
-                    task.GetResult();
-                  } catch (const std::exception& e) {
-                    error = e.what();
-                  }
-                  if (done) done(error);
-                });
-              })
+      // A promise: resolves once every file is cached, rejects with the read's error.
+      .Method("LoadRootFiles", &JavascriptLoader::LoadRootFiles)
+      // A copy in path order, or null before the first preload.
+      .ReadonlyProperty("m_CacheFiles",
+                        [](const JavascriptLoader& loader) -> std::optional<std::map<std::string, std::string>> {
+                          if (!loader.CacheFiles()) return std::nullopt;
+                          return std::map<std::string, std::string>(loader.CacheFiles()->begin(),
+                                                                    loader.CacheFiles()->end());
+                        })
       .Method("ClearCacheFiles", &JavascriptLoader::ClearCacheFiles)
       .Method("DestroyClear", &JavascriptLoader::DestroyClear)
       .Method("FileExists", &JavascriptLoader::FileExists)

@@ -1,7 +1,5 @@
 #include "ui/bindings.h"
 
-#include <map>
-
 #include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptConvert.h"
 #include "platform/uikit/Text.h"
@@ -10,80 +8,6 @@
 #include "ui/ClickRichText.h"
 #include "ui/JumpingNumberText.h"
 #include "ui/ResourceConfigManager.h"
-
-// Maps travel as a script Map (copied both ways); a plain object whose keys convert to the key type
-// is accepted too.
-namespace Platform::detail {
-template <class K, class V, class C, class A>
-struct IsValueType<std::map<K, V, C, A>> : std::true_type {};
-
-template <class K, class V, class C, class A>
-struct Convert<std::map<K, V, C, A>> {
-  using Map = std::map<K, V, C, A>;
-  static int Match(v8::Isolate*, v8::Local<v8::Value> v) {
-    if (v->IsMap()) return kExact;
-    if (v->IsObject() && !v->IsArray() && !v->IsFunction() && !RecordOf(v)) return kGood;
-    return v->IsNullOrUndefined() ? kLoose : kNoMatch;
-  }
-  static Map From(v8::Isolate* isolate, v8::Local<v8::Value> v) {
-    Map out;
-    if (v->IsNullOrUndefined()) return out;
-    if (!v->IsObject() || v->IsArray() || v->IsFunction() || RecordOf(v)) ThrowExpected(isolate, "a Map", v);
-    v8::Local<v8::Context> context = isolate->GetCurrentContext();
-    v8::Local<v8::Array> pairs;
-    const bool isMap = v->IsMap();
-    if (isMap) {
-      pairs = v.As<v8::Map>()->AsArray();  // key, value, key, value ...
-    } else {
-      v8::Local<v8::Array> keys;
-      if (!v.As<v8::Object>()->GetOwnPropertyNames(context).ToLocal(&keys)) throw ScriptTypeError("keys unreadable");
-      pairs = v8::Array::New(isolate, static_cast<int>(keys->Length() * 2));
-      for (uint32_t i = 0; i < keys->Length(); ++i) {
-        v8::Local<v8::Value> key, value, number;
-        if (!keys->Get(context, i).ToLocal(&key) || !v.As<v8::Object>()->Get(context, key).ToLocal(&value))
-          throw ScriptTypeError("entry unreadable");
-        // Object keys are strings; a numeric key type reads them as numbers.
-        if constexpr (std::is_arithmetic_v<K>) {
-          if (!key->ToNumber(context).ToLocal(&number)) throw ScriptTypeError("key unreadable");
-          key = number;
-        }
-        Discard(pairs->Set(context, 2 * i, key));
-        Discard(pairs->Set(context, 2 * i + 1, value));
-      }
-    }
-    for (uint32_t i = 0; i + 1 < pairs->Length(); i += 2) {
-      v8::Local<v8::Value> key, value;
-      if (!pairs->Get(context, i).ToLocal(&key) || !pairs->Get(context, i + 1).ToLocal(&value))
-        throw ScriptTypeError("entry unreadable");
-      K k;
-      try {
-        k = Convert<K>::From(isolate, key);
-      } catch (const ScriptTypeError& err) {
-        throw ScriptTypeError(std::string("key: ") + err.what());
-      } catch (const ScriptRangeError& err) {
-        throw ScriptRangeError(std::string("key: ") + err.what());
-      }
-      try {
-        out[k] = Convert<V>::From(isolate, value);
-      } catch (const ScriptTypeError& err) {
-        throw ScriptTypeError("value of key " + std::to_string(k) + ": " + err.what());
-      } catch (const ScriptRangeError& err) {
-        throw ScriptRangeError("value of key " + std::to_string(k) + ": " + err.what());
-      }
-    }
-    return out;
-  }
-  static v8::Local<v8::Value> To(v8::Isolate* isolate, const Map& map) {
-    v8::Local<v8::Context> context = isolate->GetCurrentContext();
-    v8::Local<v8::Map> out = v8::Map::New(isolate);
-    for (const auto& [k, v] : map)
-      if (!out->Set(context, Convert<K>::To(isolate, k), Convert<V>::To(isolate, v)).ToLocal(&out))
-        throw ScriptError("could not fill a Map");
-    return out;
-  }
-  static std::string Name(const Binder* b) { return "Map<" + Convert<K>::Name(b) + ", " + Convert<V>::Name(b) + ">"; }
-};
-}  // namespace Platform::detail
 
 namespace {
 

@@ -106,6 +106,14 @@ class EnvCore {
   [[noreturn]] void ThrowError(v8::TryCatch& tryCatch) { throw MakeError(tryCatch); }
   // Raises the current C++ exception (inside a catch) in the calling script.
   void ThrowToScript(std::exception_ptr error);
+  // The script error for a C++ exception: Error, TypeError or RangeError with its message (a
+  // script's own exception passes through unchanged).
+  v8::Local<v8::Value> ErrorValue(std::exception_ptr error);
+
+  // Promise settlements wait for the next Tick (so script code runs only when the environment is
+  // driven); Dispose drops the ones still queued.
+  void QueueSettlement(std::function<void(EnvCore&)> settle);
+  void RunSettlements();
   // Logs an exception that no script caught (timer callbacks, unhandled rejections).
   void LogUncaught(v8::Local<v8::Value> exception, v8::Local<v8::Message> message, const char* where);
 
@@ -145,6 +153,7 @@ class EnvCore {
   JsRef* m_refs = nullptr;
   size_t m_liveRefs = 0;
   std::vector<ShapeInfo> m_shapes;
+  std::vector<std::function<void(EnvCore&)>> m_settlements;
   std::vector<std::pair<v8::Global<v8::Promise>, v8::Global<v8::Value>>> m_pendingRejections;
   v8::Global<v8::Object> m_builtinConsole;
   std::unique_ptr<Binder> m_binder;

@@ -143,3 +143,73 @@ std::shared_ptr<void> ScopedOwnerHint::Find(const void* ptr) {
 }
 
 }  // namespace Platform::detail
+
+// --- maps and promises -----------------------------------------------------------------------------
+
+namespace Platform::detail {
+
+bool IsPlainObject(v8::Local<v8::Value> v) {
+  return v->IsObject() && !v->IsArray() && !v->IsFunction() && !v->IsMap() && !v->IsSet() && !v->IsArrayBufferView() &&
+         !v->IsArrayBuffer() && !v->IsPromise() && !RecordOf(v);
+}
+
+v8::Local<v8::Array> MapEntries(v8::Isolate* isolate, v8::Local<v8::Value> v, bool numericKeys) {
+  if (v->IsMap()) return v.As<v8::Map>()->AsArray();
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  v8::Local<v8::Object> object = v.As<v8::Object>();
+  v8::Local<v8::Array> keys;
+  // Index-like keys ("1") come back as texts, so a text key type reads them as written.
+  if (!object
+           ->GetOwnPropertyNames(context, static_cast<v8::PropertyFilter>(v8::ONLY_ENUMERABLE | v8::SKIP_SYMBOLS),
+                                 v8::KeyConversionMode::kConvertToString)
+           .ToLocal(&keys))
+    throw ScriptTypeError("object keys unreadable");
+  v8::Local<v8::Array> pairs = v8::Array::New(isolate, static_cast<int>(keys->Length() * 2));
+  for (uint32_t i = 0; i < keys->Length(); ++i) {
+    v8::Local<v8::Value> key, value;
+    if (!keys->Get(context, i).ToLocal(&key) || !object->Get(context, key).ToLocal(&value))
+      throw ScriptTypeError("object entry unreadable");
+    if (numericKeys) {
+      v8::Local<v8::Value> number;
+      if (!key->ToNumber(context).ToLocal(&number)) throw ScriptTypeError("object key unreadable");
+      key = number;
+    }
+    Discard(pairs->Set(context, 2 * i, key));
+    Discard(pairs->Set(context, 2 * i + 1, value));
+  }
+  return pairs;
+}
+
+v8::Local<v8::Promise> NewHostPromise(v8::Isolate* isolate, std::shared_ptr<JsRef>& resolver) {
+  v8::Local<v8::Promise::Resolver> local;
+  if (!v8::Promise::Resolver::New(isolate->GetCurrentContext()).ToLocal(&local))
+    throw ScriptError("could not create a Promise");
+  resolver = std::make_shared<JsRef>(EnvCore::From(isolate), local);
+  return local->GetPromise();
+}
+
+void SettlePromiseLater(const std::shared_ptr<JsRef>& resolver,
+                        std::function<v8::Local<v8::Value>(v8::Isolate*)> produce) {
+  EnvCore* env = resolver->Env();
+  if (!env || !env->Alive()) return;
+  env->QueueSettlement([resolver, produce = std::move(produce)](EnvCore& core) {
+    v8::Isolate* isolate = core.Isolate();
+    v8::Local<v8::Context> context = core.Context();
+    v8::Local<v8::Promise::Resolver> local = resolver->Get(isolate).As<v8::Promise::Resolver>();
+    v8::Local<v8::Value> value;
+    bool failed = false;
+    try {
+      value = produce(isolate);
+    } catch (...) {
+      value = core.ErrorValue(std::current_exception());
+      failed = true;
+    }
+    if (failed)
+      Discard(local->Reject(context, value));
+    else
+      Discard(local->Resolve(context, value));
+    resolver->Release();
+  });
+}
+
+}  // namespace Platform::detail

@@ -7,7 +7,9 @@
 // Numbers: integers accept integral numbers in range (a fraction is cut toward zero; NaN, infinities
 // and values out of range are errors); 64-bit integers are BigInt (numbers are accepted too). Texts
 // are UTF-8; null and undefined read as "". The byte buffer is a Uint8Array (copied both ways).
-// Bound classes travel by reference (T*, T&, shared_ptr<T>) or, by value, as a copy.
+// Bound classes travel by reference (T*, T&, shared_ptr<T>) or, by value, as a copy. Vectors are
+// arrays; maps (std::map, std::unordered_map) are a script Map, and a plain object is accepted on the
+// way in. A Task<T> returned to a script is a Promise (settled when the environment ticks).
 // Main thread only.
 #include <v8.h>
 
@@ -16,14 +18,17 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ScriptValue.h"
+#include "platform/engine/Task.h"
 #include "platform/script/BindingTypes.h"
 #include "platform/script/EnvCore.h"
 #include "platform/script/ScriptError.h"
@@ -92,6 +97,12 @@ template <class S>
 struct IsValueType<std::function<S>> : std::true_type {};
 template <class U>
 struct IsValueType<std::optional<U>> : std::true_type {};
+template <class K, class V, class C, class A>
+struct IsValueType<std::map<K, V, C, A>> : std::true_type {};
+template <class K, class V, class H, class E, class A>
+struct IsValueType<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+template <class U>
+struct IsValueType<Task<U>> : std::true_type {};
 
 template <class T>
 struct IsSharedPtr : std::false_type {};
@@ -414,6 +425,108 @@ struct Convert<std::optional<U>> {
     return v ? Convert<U>::To(isolate, *v) : v8::Local<v8::Value>(v8::Null(isolate));
   }
   static std::string Name(const Binder* b) { return Convert<U>::Name(b) + "?"; }
+};
+
+// Maps: a script Map both ways (copied). On the way in a plain object is accepted too: its own
+// enumerable string keys, read as numbers when the key type is numeric; null and undefined read as
+// an empty map. Out, entries keep the map's iteration order.
+bool IsPlainObject(v8::Local<v8::Value> v);  // an object that is no array, function, host object or Map
+// key, value, key, value ... of a Map or of a plain object's own enumerable string-keyed properties.
+v8::Local<v8::Array> MapEntries(v8::Isolate* isolate, v8::Local<v8::Value> v, bool numericKeys);
+
+template <class M>
+struct MapConvert {
+  using K = typename M::key_type;
+  using V = typename M::mapped_type;
+  static int Match(v8::Isolate*, v8::Local<v8::Value> v) {
+    if (v->IsMap()) return kExact;
+    if (IsPlainObject(v)) return kGood;
+    return v->IsNullOrUndefined() ? kLoose : kNoMatch;
+  }
+  static M From(v8::Isolate* isolate, v8::Local<v8::Value> v) {
+    M out;
+    if (v->IsNullOrUndefined()) return out;
+    if (!v->IsMap() && !IsPlainObject(v)) ThrowExpected(isolate, "a Map", v);
+    v8::Local<v8::Context> context = isolate->GetCurrentContext();
+    v8::Local<v8::Array> pairs = MapEntries(isolate, v, std::is_arithmetic_v<K> || std::is_enum_v<K>);
+    for (uint32_t i = 0; i + 1 < pairs->Length(); i += 2) {
+      v8::Local<v8::Value> key, value;
+      if (!pairs->Get(context, i).ToLocal(&key) || !pairs->Get(context, i + 1).ToLocal(&value))
+        throw ScriptTypeError("map entry unreadable");
+      std::optional<K> k;
+      try {
+        k.emplace(Convert<K>::From(isolate, key));
+      } catch (const ScriptTypeError& err) {
+        throw ScriptTypeError(std::string("key: ") + err.what());
+      } catch (const ScriptRangeError& err) {
+        throw ScriptRangeError(std::string("key: ") + err.what());
+      }
+      try {
+        out.insert_or_assign(std::move(*k), Convert<V>::From(isolate, value));
+      } catch (const ScriptTypeError& err) {
+        throw ScriptTypeError("value of key " + ToUtf8(isolate, key) + ": " + err.what());
+      } catch (const ScriptRangeError& err) {
+        throw ScriptRangeError("value of key " + ToUtf8(isolate, key) + ": " + err.what());
+      }
+    }
+    return out;
+  }
+  static v8::Local<v8::Value> To(v8::Isolate* isolate, const M& map) {
+    v8::Local<v8::Context> context = isolate->GetCurrentContext();
+    v8::Local<v8::Map> out = v8::Map::New(isolate);
+    for (const auto& [k, v] : map)
+      if (!out->Set(context, Convert<K>::To(isolate, k), Convert<V>::To(isolate, v)).ToLocal(&out))
+        throw ScriptError("could not fill a Map");
+    return out;
+  }
+  static std::string Name(const Binder* b) { return "Map<" + Convert<K>::Name(b) + ", " + Convert<V>::Name(b) + ">"; }
+};
+
+template <class K, class V, class C, class A>
+struct Convert<std::map<K, V, C, A>> : MapConvert<std::map<K, V, C, A>> {};
+template <class K, class V, class H, class E, class A>
+struct Convert<std::unordered_map<K, V, H, E, A>> : MapConvert<std::unordered_map<K, V, H, E, A>> {};
+
+// Tasks: returned to a script as a Promise. When the task completes (its continuation runs on the
+// main thread), the settlement waits for the environment's next tick, which resolves the promise
+// with the converted value or rejects it with an Error carrying the task's message. A promise whose
+// environment was disposed first is never settled. Scripts cannot pass promises to the host.
+//
+// Queues `settle` for the environment's next tick; `produce` returns the value (or throws the error
+// the promise rejects with). Does nothing once the environment is gone.
+void SettlePromiseLater(const std::shared_ptr<JsRef>& resolver,
+                        std::function<v8::Local<v8::Value>(v8::Isolate*)> produce);
+v8::Local<v8::Promise> NewHostPromise(v8::Isolate* isolate, std::shared_ptr<JsRef>& resolver);
+
+template <class U>
+struct Convert<Task<U>> {
+  static v8::Local<v8::Value> To(v8::Isolate* isolate, const Task<U>& task) {
+    std::shared_ptr<JsRef> resolver;
+    v8::Local<v8::Promise> promise = NewHostPromise(isolate, resolver);
+    if (!task.IsValid()) {
+      SettlePromiseLater(
+          resolver, [](v8::Isolate*) -> v8::Local<v8::Value> { throw std::logic_error("the host returned no task"); });
+      return promise;
+    }
+    // The continuation holds the resolver, never the environment: a disposed environment empties it.
+    task.OnCompleted([task, resolver] {
+      SettlePromiseLater(resolver, [task](v8::Isolate* isolate) -> v8::Local<v8::Value> {
+        if constexpr (std::is_void_v<U>) {
+          task.GetResult();
+          return v8::Undefined(isolate);
+        } else {
+          return Convert<U>::To(isolate, task.GetResult());
+        }
+      });
+    });
+    return promise;
+  }
+  static std::string Name(const Binder* b) {
+    if constexpr (std::is_void_v<U>)
+      return "Promise<void>";
+    else
+      return "Promise<" + Convert<U>::Name(b) + ">";
+  }
 };
 
 // Bound classes: by pointer (null allowed), shared owner, or by value (a copy).

@@ -157,6 +157,7 @@ void EnvCore::Dispose() {
     if (m_binder) m_binder->Clear();
     if (m_timers) m_timers->Clear();
     if (m_modules) m_modules->Dispose();
+    m_settlements.clear();
     while (m_refs) m_refs->Release();
     m_pendingRejections.clear();
     m_builtinConsole.Reset();
@@ -229,7 +230,9 @@ ScriptError EnvCore::MakeError(v8::Local<v8::Value> exception, v8::Local<v8::Mes
   return ScriptError(std::move(text), std::move(stack), std::make_shared<JsRef>(this, exception));
 }
 
-void EnvCore::ThrowToScript(std::exception_ptr error) {
+void EnvCore::ThrowToScript(std::exception_ptr error) { m_isolate->ThrowException(ErrorValue(error)); }
+
+v8::Local<v8::Value> EnvCore::ErrorValue(std::exception_ptr error) {
   v8::Local<v8::Value> exception;
   try {
     std::rethrow_exception(error);
@@ -248,7 +251,22 @@ void EnvCore::ThrowToScript(std::exception_ptr error) {
   } catch (...) {
     exception = v8::Exception::Error(NewString(m_isolate, "unknown host exception"));
   }
-  m_isolate->ThrowException(exception);
+  return exception;
+}
+
+void EnvCore::QueueSettlement(std::function<void(EnvCore&)> settle) {
+  if (m_alive) m_settlements.push_back(std::move(settle));
+}
+
+void EnvCore::RunSettlements() {
+  if (m_settlements.empty() || !m_alive) return;
+  auto pending = std::move(m_settlements);
+  m_settlements.clear();
+  v8::HandleScope handles(m_isolate);
+  for (auto& settle : pending) {
+    if (!m_alive) return;
+    settle(*this);
+  }
 }
 
 void EnvCore::LogUncaught(v8::Local<v8::Value> exception, v8::Local<v8::Message> message, const char* where) {
@@ -520,6 +538,7 @@ void ScriptEnv::Tick() {
   const double now = m_core->NowMs();
   {
     detail::CallScope depth(m_core.get());
+    m_core->RunSettlements();
     m_core->Timers().RunDue(now);
   }
   m_core->RunMicrotasks();

@@ -87,7 +87,8 @@ class ScriptEnv : public std::enable_shared_from_this<ScriptEnv> {
     GetBinder().Shape<Sig>();
   }
 
-  // Once per frame: debugger messages, platform tasks, due timers, microtasks, the debugger wait.
+  // Once per frame: debugger messages, platform tasks, the settlements of promises of host tasks,
+  // due timers, microtasks, the debugger wait.
   void Tick();
   // Forgets every loaded ES and CommonJS module; the next import or require reads them again.
   void ClearModuleCache();
