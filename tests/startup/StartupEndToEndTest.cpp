@@ -13,14 +13,16 @@ using namespace e2e;
 // Lines of the start-up road, the time behind the timed ones dropped.
 std::vector<std::string> StartupLines(const HostRun& run) {
   static const std::regex timed(
-      R"(^(\[JsEntry\] (InitJavascriptLoader Start|InitJavascriptLoader End|InitJsEnv|RunJs Start|RunJs End|RunJs:\S+)) [0-9.e+-]+$)");
+      R"(^(\[JsEntry\] (InitJavascriptLoader Start|InitJavascriptLoader End|InitJsEnv|RunJs Start|RunJs End)) [0-9.e+-]+$)");
+  // "[JsEntry] RunJs:" has the time right behind the module path, with no space.
+  static const std::regex timedModule(R"(^(\[JsEntry\] RunJs:\S+\.js)[0-9][0-9.e+-]*$)");
   std::vector<std::string> out;
   for (const std::string& m : run.Messages()) {
     bool keep = false;
     for (const char* tag : {"[gamehost]", "[CrashReport]", "[AppStart]", "[UpdateJavaScriptLoader]", "[app-update]",
                             "[JsEntry]", "[JavascriptLoader]", "[PJData]"})
       keep |= m.rfind(tag, 0) == 0;
-    if (keep) out.push_back(std::regex_replace(m, timed, "$1"));
+    if (keep) out.push_back(std::regex_replace(std::regex_replace(m, timed, "$1"), timedModule, "$1"));
   }
   return out;
 }
