@@ -212,14 +212,15 @@ TEST(StartupEndToEnd, AThrowingJsUpdateStopsNeitherTheTickNorTheNetworkPump) {
   const std::string head = "export function mainEntry(jsEntry) {";
   ASSERT_NE(text.find(head), std::string::npos);
   text.replace(text.find(head), head.size(),
-               head + "\n  jsEntry.JsUpdate = () => { throw new Error('update fails'); };\n"
-                      "  setTimeout(() => console.log('[test] timer ran'), 1);");
+               head +
+                   "\n  jsEntry.JsUpdate = () => { throw new Error('update fails'); };\n"
+                   "  setTimeout(() => console.log('[test] timer ran'), 1);");
   WriteText(entry, text);
   HostRun run = RunHost(road, Options({"--consent", "accept", "--seconds", "30"}));
   server.Stop();
   ASSERT_EQ(run.status, 0) << run.Dump();
   EXPECT_GE(run.Count("exception: update fails"), 2) << run.Dump();
-  EXPECT_TRUE(run.Has("[test] timer ran")) << run.Dump();  // the environment still ticks
+  EXPECT_TRUE(run.Has("[test] timer ran")) << run.Dump();                             // the environment still ticks
   EXPECT_TRUE(run.Has("[main-entry] session done after 3 exchanges")) << run.Dump();  // and the pump runs
 }
 
