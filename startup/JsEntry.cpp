@@ -108,7 +108,7 @@ Platform::Routine JsEntry::StartRoutine() {
   // RunJs
   Platform::Log::Info("[JsEntry] RunJs Start " + Now());
   for (const std::string module : {"addons/protobuf-app.js", "addons/reflect-metadata.js"}) {
-    Platform::Log::Info("[JsEntry] RunJs:" + module + " " + Now());
+    Platform::Log::Info("[JsEntry] RunJs:" + module + Now());  // the time follows the path directly
     jsEnv->ExecuteModule(module);
   }
   auto mainEntry = jsEnv->ExecuteModule<std::function<void(JsEntry*)>>("JavaScript/main-entry.mjs", "mainEntry");

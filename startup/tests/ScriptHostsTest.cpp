@@ -1,6 +1,9 @@
 // The two script hosts in process: their guards and their teardown.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "network/CAppClient.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -41,6 +44,22 @@ TEST_F(ScriptHostsTest, DestructionBeforeSetStartClearsTheRelayAndStopsTheNetwor
   EXPECT_FALSE(GameApp::Engine::CAppClient::IsRunning.load());
   ResourceConfigManager::instance()->MyEventCallback(nullptr, ResourceEventType::Open, "x");
   EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ScriptHostsTest, IdleHostForwardsPauseFocusAndQuitButRunsNoFrameStep) {
+  JsEntry* entry = OpenMain();
+  std::vector<std::string> calls;
+  entry->JsUpdate = [&] { calls.push_back("update"); };
+  entry->JsApplicationPause = [&](bool paused) { calls.push_back(paused ? "pause" : "resume"); };
+  entry->JsApplicationFocus = [&](bool focused) { calls.push_back(focused ? "focus" : "blur"); };
+  entry->JsQuit = [&] { calls.push_back("quit"); };
+  entry->JsDestroy = [&] { calls.push_back("destroy"); };
+  Steps(3);  // before SetStart the per-frame step does nothing
+  m_engine->SetApplicationPause(true);
+  m_engine->SetApplicationPause(false);
+  m_engine->SetApplicationFocus(false);
+  m_engine->Shutdown();
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume", "blur", "quit", "destroy"}));
 }
 
 TEST_F(ScriptHostsTest, ASecondSetStartIsIgnoredWithAWarning) {

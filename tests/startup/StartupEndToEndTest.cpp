@@ -13,14 +13,16 @@ using namespace e2e;
 // Lines of the start-up road, the time behind the timed ones dropped.
 std::vector<std::string> StartupLines(const HostRun& run) {
   static const std::regex timed(
-      R"(^(\[JsEntry\] (InitJavascriptLoader Start|InitJavascriptLoader End|InitJsEnv|RunJs Start|RunJs End|RunJs:\S+)) [0-9.e+-]+$)");
+      R"(^(\[JsEntry\] (InitJavascriptLoader Start|InitJavascriptLoader End|InitJsEnv|RunJs Start|RunJs End)) [0-9.e+-]+$)");
+  // "[JsEntry] RunJs:" has the time right behind the module path, with no space.
+  static const std::regex timedModule(R"(^(\[JsEntry\] RunJs:\S+\.js)[0-9][0-9.e+-]*$)");
   std::vector<std::string> out;
   for (const std::string& m : run.Messages()) {
     bool keep = false;
     for (const char* tag : {"[gamehost]", "[CrashReport]", "[AppStart]", "[UpdateJavaScriptLoader]", "[app-update]",
                             "[JsEntry]", "[JavascriptLoader]", "[PJData]"})
       keep |= m.rfind(tag, 0) == 0;
-    if (keep) out.push_back(std::regex_replace(m, timed, "$1"));
+    if (keep) out.push_back(std::regex_replace(std::regex_replace(m, timed, "$1"), timedModule, "$1"));
   }
   return out;
 }
@@ -210,14 +212,15 @@ TEST(StartupEndToEnd, AThrowingJsUpdateStopsNeitherTheTickNorTheNetworkPump) {
   const std::string head = "export function mainEntry(jsEntry) {";
   ASSERT_NE(text.find(head), std::string::npos);
   text.replace(text.find(head), head.size(),
-               head + "\n  jsEntry.JsUpdate = () => { throw new Error('update fails'); };\n"
-                      "  setTimeout(() => console.log('[test] timer ran'), 1);");
+               head +
+                   "\n  jsEntry.JsUpdate = () => { throw new Error('update fails'); };\n"
+                   "  setTimeout(() => console.log('[test] timer ran'), 1);");
   WriteText(entry, text);
   HostRun run = RunHost(road, Options({"--consent", "accept", "--seconds", "30"}));
   server.Stop();
   ASSERT_EQ(run.status, 0) << run.Dump();
   EXPECT_GE(run.Count("exception: update fails"), 2) << run.Dump();
-  EXPECT_TRUE(run.Has("[test] timer ran")) << run.Dump();  // the environment still ticks
+  EXPECT_TRUE(run.Has("[test] timer ran")) << run.Dump();                             // the environment still ticks
   EXPECT_TRUE(run.Has("[main-entry] session done after 3 exchanges")) << run.Dump();  // and the pump runs
 }
 
