@@ -6,6 +6,7 @@
 
 #include "platform/script/Binder.h"
 #include "platform/script/PlatformBindings.h"
+#include "platform/script/ScriptEnv.h"
 #include "startup/AppConfig.h"
 #include "startup/AppStart.h"
 #include "startup/EngineObjectBinding.h"
@@ -53,6 +54,11 @@ void BindAppStart(Platform::Binder& b) {
 void BindJsEntry(Platform::Binder& b) {
   Platform::BindComponent<JsEntry>(b, "JsEntry")
       .Shape<void(JsEntry*)>()  // the main entry `mainEntry`
+      .Property(
+          "jsEnv", [](const JsEntry& self) { return self.jsEnv.get(); },
+          [](JsEntry& self, Platform::ScriptEnv* env) {
+            self.jsEnv = env ? std::static_pointer_cast<Platform::ScriptEnv>(env->shared_from_this()) : nullptr;
+          })
       .Field("JsUpdate", &JsEntry::JsUpdate)
       .Field("JsDestroy", &JsEntry::JsDestroy)
       .Field("JsQuit", &JsEntry::JsQuit)

@@ -10,15 +10,22 @@
 #include "devtools/bindings.h"
 #include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
+#include "platform/uikit/bindings.h"
 #include "startup/UpdateJavaScriptLoader.h"
 #include "startup/bindings.h"
+#include "ui/bindings.h"
 
 namespace {
 
 TEST(BindingsListing, MatchesTheCheckedInListing) {
   Platform::ScriptEnvOptions options;
   options.globalBindings = false;
-  options.bindings = {&Platform::RegisterPlatformBindings, &RegisterNetworkBindings, &RegisterStartupBindings, &RegisterDevtoolsBindings,
+  options.bindings = {&Platform::RegisterPlatformBindings,
+                      &Platform::RegisterUikitBindings,
+                      &RegisterUiBindings,
+                      &RegisterNetworkBindings,
+                      &RegisterStartupBindings,
+                      &RegisterDevtoolsBindings,
                       &RegisterStartupPlatformBindings};
   Platform::ScriptEnv env(std::make_shared<UpdateJavaScriptLoader>("/nonexistent"), std::move(options));
   std::string listing = env.GetBinder().DumpRegistry();
