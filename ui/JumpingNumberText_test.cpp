@@ -216,6 +216,13 @@ TEST_F(JumpingNumberTextTest, HugeDifferencesAndBadDurationsStillLand) {
   n->_rollingDuration = -1;
   n->Change(0, 10);
   EXPECT_EQ(n->_curNumber, 10);
+  n->_duration = -1.5f;  // both negative: the usual 30 steps, each wait counting as 0
+  n->_rollingDuration = -0.05f;
+  n->Change(0, 100);
+  EXPECT_EQ(n->_speed, 4);
+  Roll(n, 24);
+  EXPECT_EQ(n->_curNumber, 100);
+  EXPECT_FALSE(n->_isJumping);
 }
 
 TEST_F(JumpingNumberTextTest, DigitsAndSpareRoll) {
