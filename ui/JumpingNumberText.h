@@ -4,9 +4,10 @@
 //
 // The step arithmetic runs in 64 bits and saturates, and every roll lands on its target: a step never
 // passes it, a step size of 0 counts as one unit toward it, and a roll whose step count is not a positive
-// finite number (duration or rolling duration 0, negative or NaN) takes one step. A negative or NaN step
-// wait counts as 0 (the next step comes in the next frame). A digit position without a shown text is
-// skipped; one without a spare (a shorter spare list, or a null entry) shows its digit without rolling.
+// finite number (duration x 1 / rolling duration: a 0 or NaN in either, or a single negative) takes one
+// step. A negative or NaN step wait counts as 0 (the next step comes in the next frame). A digit position
+// without a shown text is skipped; one without a spare (a shorter spare list, or a null entry) shows its
+// digit without rolling.
 #include <functional>
 #include <vector>
 

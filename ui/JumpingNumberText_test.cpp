@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/engine/Random.h"
 #include "platform/uikit/UiTestSupport.h"
 
 namespace {
@@ -69,6 +70,47 @@ TEST_F(JumpingNumberTextTest, MeasuresADigitAtCreationAndReportsMissingTexts) {
   EXPECT_EQ(empty->_numberSize, (Vector2{0, 0}));
   ASSERT_EQ(m_logLines.size(), 1u);
   EXPECT_NE(m_logLines[0].find("[JumpingNumberTextComponent] 还未设置Text组件!"), std::string::npos);
+
+  m_logLines.clear();
+  JumpingNumberText* noSpares = Make(3, 0);  // shown digits alone are not enough either
+  EXPECT_EQ(noSpares->_numberSize, (Vector2{0, 0}));
+  ASSERT_EQ(m_logLines.size(), 1u);
+  EXPECT_NE(m_logLines[0].find("[JumpingNumberTextComponent] 还未设置Text组件!"), std::string::npos);
+}
+
+TEST_F(JumpingNumberTextTest, TweenDigitRollsAfterItsDelayAndEndsOnItsValue) {
+  struct Case {
+    float delay;
+    float yAfterOneFrame;  // 0.06 s in: still at the start while the delay runs, else at the end
+  };
+  // The roll lasts _rollingDuration - delay: 0.05, 0.02, and none at all for delays from 0.05 up.
+  const Case cases[] = {{0, 40}, {0.03f, 40}, {0.05f, 40}, {0.064f, 0}, {0.1f, 0}};
+  for (const Case& c : cases) {
+    JumpingNumberText* n = Make(1);
+    Text* digit = n->_numbers[0].Get();
+    digit->GetRectTransform()->SetAnchoredPosition({100, 0});
+    n->TweenDigit(digit, 40, c.delay);
+    ASSERT_EQ(n->_tweener.size(), 1u);
+    EXPECT_EQ(digit->GetRectTransform()->GetAnchoredPosition(), (Vector2{100, 0})) << c.delay;
+    Step(kFrame);
+    EXPECT_EQ(digit->GetRectTransform()->GetAnchoredPosition(), (Vector2{100, c.yAfterOneFrame})) << c.delay;
+    Step(kFrame);
+    EXPECT_EQ(digit->GetRectTransform()->GetAnchoredPosition(), (Vector2{100, 40})) << c.delay;
+    EXPECT_FALSE(n->_tweener[0].IsActive()) << c.delay;
+  }
+}
+
+TEST_F(JumpingNumberTextTest, TestChangeRollsFromOneToAFiveDigitNumber) {
+  JumpingNumberText* n = Make(5);
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    Random::InitState(seed);
+    n->TestChange();
+    EXPECT_EQ(n->_fromNumber, 1);
+    EXPECT_GE(n->_toNumber, 1);
+    EXPECT_LE(n->_toNumber, 99999);
+    Roll(n, 31);
+    EXPECT_EQ(n->_curNumber, n->_toNumber);
+  }
 }
 
 TEST_F(JumpingNumberTextTest, CountsUpInStepsAndLandsOnTheTarget) {
@@ -174,6 +216,13 @@ TEST_F(JumpingNumberTextTest, HugeDifferencesAndBadDurationsStillLand) {
   n->_rollingDuration = -1;
   n->Change(0, 10);
   EXPECT_EQ(n->_curNumber, 10);
+  n->_duration = -1.5f;  // both negative: the usual 30 steps, each wait counting as 0
+  n->_rollingDuration = -0.05f;
+  n->Change(0, 100);
+  EXPECT_EQ(n->_speed, 4);
+  Roll(n, 24);
+  EXPECT_EQ(n->_curNumber, 100);
+  EXPECT_FALSE(n->_isJumping);
 }
 
 TEST_F(JumpingNumberTextTest, DigitsAndSpareRoll) {
