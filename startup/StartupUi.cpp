@@ -6,9 +6,9 @@
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RichText.h"
 #include "platform/uikit/Selectable.h"
+#include "platform/uikit/Slider.h"
 #include "startup/LoadingView.h"
 #include "startup/LogoStart.h"
-#include "startup/ProgressBar.h"
 #include "ui/ClickRichText.h"
 
 namespace Startup {
@@ -118,6 +118,7 @@ LoadingView* BuildLoadingView(RectTransform* canvas) {
   GameObject* root = Panel("LoginLoadingView", canvas);
   RectTransform* rt = Rect(root);
 
+  // Shows progress only: no raycast target, so pointer input never reaches the slider.
   GameObject* bar = Node("ProgressSlider", rt, {900, 40}, {0, -700});
   bar->AddComponent<Platform::Image>()->raycastTarget = false;
   GameObject* fill = Platform::CreateUIObject("Fill", Rect(bar));
@@ -125,8 +126,8 @@ LoadingView* BuildLoadingView(RectTransform* canvas) {
   Rect(fill)->SetAnchorMax({0, 1});
   Rect(fill)->SetSizeDelta({0, 0});
   fill->AddComponent<Platform::Image>()->raycastTarget = false;
-  auto* progress = bar->AddComponent<ProgressBar>();
-  progress->fillRect = Rect(fill);
+  auto* progress = bar->AddComponent<Platform::Slider>();
+  progress->SetFillRect(Rect(fill));
 
   GameObject* updatePopup = Panel("UpdateAppPopup", rt);
   Label("TxtUpdate", Rect(updatePopup), {900, 400}, {0, 200}, "发现新版本，请更新应用。");

@@ -11,14 +11,14 @@
 #include "platform/engine/Object.h"
 #include "platform/uikit/RichText.h"
 #include "platform/uikit/Selectable.h"
-#include "startup/ProgressBar.h"
+#include "platform/uikit/Slider.h"
 #include "ui/ClickRichText.h"
 
 namespace Startup {
 
 using TextRef = Platform::Handle<Platform::RichText>;
 using ButtonRef = Platform::Handle<Platform::Button>;
-using SliderRef = Platform::Handle<ProgressBar>;
+using SliderRef = Platform::Handle<Platform::Slider>;
 using ClickRichTextRef = Platform::Handle<ClickRichText>;
 using ClickToken = int64_t;
 

@@ -11,6 +11,7 @@
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RichText.h"
 #include "platform/uikit/Selectable.h"
+#include "platform/uikit/Slider.h"
 #include "platform/uikit/Text.h"
 #include "platform/uikit/Tween.h"
 #include "platform/uikit/Tweens.h"
@@ -337,6 +338,18 @@ void BindControls(Binder& b) {
       .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
       .Property("group", &Toggle::GetGroup, &Toggle::SetGroup)
       .Method("OnPointerClick", &Toggle::OnPointerClick);
+  BindComponent<Slider, Selectable>(b, "Platform.Slider")
+      .Field("onValueChanged", &Slider::onValueChanged)
+      .Property("minValue", &Slider::GetMinValue, &Slider::SetMinValue)
+      .Property("maxValue", &Slider::GetMaxValue, &Slider::SetMaxValue)
+      .Property("wholeNumbers", &Slider::GetWholeNumbers, &Slider::SetWholeNumbers)
+      .Property("value", &Slider::GetValue, &Slider::SetValue)
+      .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify)
+      .Property("normalizedValue", &Slider::GetNormalizedValue, &Slider::SetNormalizedValue)
+      .Property("fillRect", &Slider::GetFillRect, &Slider::SetFillRect)
+      .Property("handleRect", &Slider::GetHandleRect, &Slider::SetHandleRect)
+      .Method("OnInitializePotentialDrag", &Slider::OnInitializePotentialDrag)
+      .Method("OnDrag", &Slider::OnDrag);
   BindComponent<ToggleGroup>(b, "Platform.ToggleGroup")
       .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
       .Method("RegisterToggle", &ToggleGroup::RegisterToggle)

@@ -70,6 +70,32 @@ TEST_F(UikitBindingsTest, AScriptBuildsAScreenAndClicksItsControls) {
   )JS");
 }
 
+TEST_F(UikitBindingsTest, AScriptSliderClampsAndFollowsAClick) {
+  Run(R"JS(
+    const P = host.Platform;
+    const canvasGo = P.RectTransform.CreateUIObject('Canvas');
+    canvasGo.AddComponent(P.Canvas);
+    const go = P.RectTransform.CreateUIObject('Volume', canvasGo.transform);
+    go.transform.sizeDelta = new P.Vector2(400, 40);
+    go.AddComponent(P.Image);
+    const fill = P.RectTransform.CreateUIObject('Fill', go.transform);
+    globalThis.slider = go.AddComponent(P.Slider);
+    slider.fillRect = fill.transform;
+    globalThis.values = [];
+    slider.onValueChanged.add((v) => values.push(v));
+    eq(slider.minValue, 0); eq(slider.maxValue, 1);
+    slider.value = 3; slider.value = 1; slider.SetValueWithoutNotify(0.5);
+    eq(values.join(), '1', 'clamped, raised only on a change');
+    eq(fill.transform.anchorMax.x, 0.5);
+    slider.maxValue = 10; slider.wholeNumbers = true; slider.value = 7.6;
+    eq(slider.value, 8); eq(slider.normalizedValue, Math.fround(0.8));
+  )JS");
+  Step();
+  Run("host.Platform.EventSystem.Current().InjectClick(new host.Platform.Vector2(440, 960));");
+  Step();
+  Run("eq(values.join(), '1,1,8,3', 'a click at a quarter of the area');");
+}
+
 TEST_F(UikitBindingsTest, TweensFromScriptsRunOnTheFrameClock) {
   Run(R"JS(
     const P = host.Platform;

@@ -4,8 +4,8 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/RichText.h"
+#include "platform/uikit/Slider.h"
 #include "startup/LoadingView.h"
-#include "startup/ProgressBar.h"
 #include "startup/StartupUi.h"
 #include "startup/tests/StartupTestSupport.h"
 
