@@ -292,38 +292,49 @@ inline T* UnwrapThis(const v8::FunctionCallbackInfo<v8::Value>& info, int typeId
   return UnwrapThisSlow<T>(r, display);
 }
 
+// What every callable with the parameter list A... shares: its signature's metadata and the V8 trampoline,
+// which calls the final class's Invoke directly.
+template <class Self, class... A>
+class ArgsCallable : public Callable {
+ public:
+  ArgsCallable(std::string name) {
+    arity = sizeof...(A);
+    display = std::move(name);
+  }
+  static void Call(const v8::FunctionCallbackInfo<v8::Value>& info) {
+    static_cast<Self*>(info.Data().As<v8::External>()->Value())->Invoke(info);
+  }
+  int Score(const v8::FunctionCallbackInfo<v8::Value>& info) const override {
+    return ArgPack<A...>::Score(info, std::index_sequence_for<A...>{});
+  }
+  std::string Params(const Binder* b) const override { return ArgPack<A...>::Names(b); }
+  std::string WidthKey() const override { return ArgPack<A...>::WidthKey(); }
+  std::string TypedSuffix(const Binder* b) const override { return ArgPack<A...>::TypedSuffix(b); }
+  v8::FunctionCallback Trampoline() const override { return &Call; }
+};
+
 template <class T, class F, class R, class ArgList>
 class MethodCallable;
 
 template <class T, class F, class R, class... A>
-class MethodCallable<T, F, R, TypeList<A...>> final : public Callable {
+class MethodCallable<T, F, R, TypeList<A...>> final
+    : public ArgsCallable<MethodCallable<T, F, R, TypeList<A...>>, A...> {
  public:
-  MethodCallable(F fn, std::string name) : m_fn(std::move(fn)), m_typeId(TypeId<T>()) {
-    arity = sizeof...(A);
-    display = std::move(name);
-    isInstance = true;
-  }
-  static void Call(const v8::FunctionCallbackInfo<v8::Value>& info) {
-    static_cast<MethodCallable*>(info.Data().As<v8::External>()->Value())->Invoke(info);
+  MethodCallable(F fn, std::string name)
+      : ArgsCallable<MethodCallable, A...>(std::move(name)), m_fn(std::move(fn)), m_typeId(TypeId<T>()) {
+    this->isInstance = true;
   }
   void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) override {
     try {
-      T* self = UnwrapThis<T>(info, m_typeId, display);
-      CallBody<R, A...>::Run(info, display, [&](auto&&... p) -> decltype(auto) {
+      T* self = UnwrapThis<T>(info, m_typeId, this->display);
+      CallBody<R, A...>::Run(info, this->display, [&](auto&&... p) -> decltype(auto) {
         return CallWithSelf<T>(m_fn, self, std::forward<decltype(p)>(p)...);
       });
     } catch (...) {
       RaiseInScript(info.GetIsolate(), std::current_exception());
     }
   }
-  int Score(const v8::FunctionCallbackInfo<v8::Value>& info) const override {
-    return ArgPack<A...>::Score(info, std::index_sequence_for<A...>{});
-  }
-  std::string Params(const Binder* b) const override { return ArgPack<A...>::Names(b); }
   std::string Result(const Binder* b) const override { return ReturnTraits<R>::Name(b); }
-  std::string WidthKey() const override { return ArgPack<A...>::WidthKey(); }
-  std::string TypedSuffix(const Binder* b) const override { return ArgPack<A...>::TypedSuffix(b); }
-  v8::FunctionCallback Trampoline() const override { return &Call; }
 
  private:
   F m_fn;
@@ -334,31 +345,18 @@ template <class F, class R, class ArgList>
 class StaticCallable;
 
 template <class F, class R, class... A>
-class StaticCallable<F, R, TypeList<A...>> final : public Callable {
+class StaticCallable<F, R, TypeList<A...>> final : public ArgsCallable<StaticCallable<F, R, TypeList<A...>>, A...> {
  public:
-  StaticCallable(F fn, std::string name) : m_fn(std::move(fn)) {
-    arity = sizeof...(A);
-    display = std::move(name);
-  }
-  static void Call(const v8::FunctionCallbackInfo<v8::Value>& info) {
-    static_cast<StaticCallable*>(info.Data().As<v8::External>()->Value())->Invoke(info);
-  }
+  StaticCallable(F fn, std::string name) : ArgsCallable<StaticCallable, A...>(std::move(name)), m_fn(std::move(fn)) {}
   void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) override {
     try {
-      CallBody<R, A...>::Run(info, display,
+      CallBody<R, A...>::Run(info, this->display,
                              [&](auto&&... p) -> decltype(auto) { return m_fn(std::forward<decltype(p)>(p)...); });
     } catch (...) {
       RaiseInScript(info.GetIsolate(), std::current_exception());
     }
   }
-  int Score(const v8::FunctionCallbackInfo<v8::Value>& info) const override {
-    return ArgPack<A...>::Score(info, std::index_sequence_for<A...>{});
-  }
-  std::string Params(const Binder* b) const override { return ArgPack<A...>::Names(b); }
   std::string Result(const Binder* b) const override { return ReturnTraits<R>::Name(b); }
-  std::string WidthKey() const override { return ArgPack<A...>::WidthKey(); }
-  std::string TypedSuffix(const Binder* b) const override { return ArgPack<A...>::TypedSuffix(b); }
-  v8::FunctionCallback Trampoline() const override { return &Call; }
 
  private:
   F m_fn;
@@ -372,21 +370,15 @@ template <class T, class F, class ArgList>
 class CtorCallable;
 
 template <class T, class F, class... A>
-class CtorCallable<T, F, TypeList<A...>> final : public Callable {
+class CtorCallable<T, F, TypeList<A...>> final : public ArgsCallable<CtorCallable<T, F, TypeList<A...>>, A...> {
  public:
-  CtorCallable(F fn, std::string name) : m_fn(std::move(fn)) {
-    arity = sizeof...(A);
-    display = std::move(name);
-  }
-  static void Call(const v8::FunctionCallbackInfo<v8::Value>& info) {
-    static_cast<CtorCallable*>(info.Data().As<v8::External>()->Value())->Invoke(info);
-  }
+  CtorCallable(F fn, std::string name) : ArgsCallable<CtorCallable, A...>(std::move(name)), m_fn(std::move(fn)) {}
   void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) override {
     try {
-      if (!info.IsConstructCall()) throw ScriptTypeError(display + ": a constructor must be called with 'new'");
-      auto args = ArgPack<A...>::Read(info, display, std::index_sequence_for<A...>{});
+      if (!info.IsConstructCall()) throw ScriptTypeError(this->display + ": a constructor must be called with 'new'");
+      auto args = ArgPack<A...>::Read(info, this->display, std::index_sequence_for<A...>{});
       std::shared_ptr<T> made = std::apply([&](auto&... s) { return m_fn(Param<A>::Pass(s)...); }, args);
-      if (!made) throw ScriptError(display + ": the constructor made no object");
+      if (!made) throw ScriptError(this->display + ": the constructor made no object");
       ArgPack<A...>::WriteBack(info.GetIsolate(), args, std::index_sequence_for<A...>{});
       T* p = made.get();
       const std::type_info* dyn = nullptr;
@@ -400,14 +392,7 @@ class CtorCallable<T, F, TypeList<A...>> final : public Callable {
       RaiseInScript(info.GetIsolate(), std::current_exception());
     }
   }
-  int Score(const v8::FunctionCallbackInfo<v8::Value>& info) const override {
-    return ArgPack<A...>::Score(info, std::index_sequence_for<A...>{});
-  }
-  std::string Params(const Binder* b) const override { return ArgPack<A...>::Names(b); }
   std::string Result(const Binder*) const override { return ""; }
-  std::string WidthKey() const override { return ArgPack<A...>::WidthKey(); }
-  std::string TypedSuffix(const Binder* b) const override { return ArgPack<A...>::TypedSuffix(b); }
-  v8::FunctionCallback Trampoline() const override { return &Call; }
 
  private:
   F m_fn;
