@@ -6,31 +6,24 @@
 #include "network/net/NetworkMgr_NetworkThread.h"
 #include "network/net/testing/LogCapture.h"
 #include "network/net/testing/LoopbackPeer.h"
+#include "network/net/testing/WireBytes.h"
 #include "network/rpc/CRPC.h"
 #include "network/rpc/RPCConnection.h"
 
 namespace GameApp::Engine::RPC {
 namespace {
 
+using Network::Testing::Bytes;
+using Network::Testing::Cat;
+using Network::Testing::Le16;
+using Network::Testing::Le32;
 using Network::Testing::LogCapture;
 using Network::Testing::LoopbackPeer;
 using Network::Testing::PumpFor;
 using Network::Testing::PumpUntil;
 using Platform::ScriptArray;
 using Platform::ScriptValue;
-using Bytes = std::vector<uint8_t>;
 
-Bytes Le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
-Bytes Le32(int32_t v) {
-  auto u = static_cast<uint32_t>(v);
-  return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-          static_cast<uint8_t>(u >> 24)};
-}
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
 Bytes Scrambled(Bytes b, uint8_t& key) {
   Common::RollingXorCipher::EncryptReference(b.data(), b.size(), key);
   return b;

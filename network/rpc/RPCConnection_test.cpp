@@ -8,32 +8,24 @@
 #include "network/CAppClient.h"
 #include "network/common/CBufferMgr.h"
 #include "network/net/testing/LogCapture.h"
+#include "network/net/testing/WireBytes.h"
 
 namespace GameApp::Engine::RPC {
 namespace {
 
 using Network::NetworkMessage;
+using Network::Testing::Bytes;
+using Network::Testing::Cat;
+using Network::Testing::Le16;
+using Network::Testing::Le32;
 using Network::Testing::LogCapture;
 using Platform::ScriptArray;
 using Platform::ScriptBytes;
 using Platform::ScriptValue;
-using Bytes = std::vector<uint8_t>;
 
 void Feed(Common::CBuffer& b, const Bytes& bytes) {
   ASSERT_TRUE(b.CanWrite(static_cast<int32_t>(bytes.size())));
   if (!bytes.empty()) b.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-Bytes Le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
-Bytes Le32(int32_t v) {
-  auto u = static_cast<uint32_t>(v);
-  return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-          static_cast<uint8_t>(u >> 24)};
-}
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
 }
 
 // Records the scrambling switch the parser posts for its stream.
