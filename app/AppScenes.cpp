@@ -2,18 +2,15 @@
 
 #include <cmath>
 
-#include "devtools/bindings.h"
+#include "app/BindingOrder.h"
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/script/Binder.h"
-#include "platform/script/PlatformBindings.h"
-#include "platform/uikit/bindings.h"
 #include "platform/uikit/EventSystem.h"
 #include "startup/StartupScenes.h"
 #include "startup/StartupUi.h"
-#include "startup/bindings.h"
-#include "ui/bindings.h"
 
 namespace GameHost {
 namespace {
@@ -56,16 +53,7 @@ void InjectConsentClick(Platform::Engine& engine, ConsentChoice choice) {
 
 }  // namespace
 
-// Base classes first: the engine's types, then the UI toolkit's, then the components built on them.
-void RegisterBindings() {
-  Platform::ScriptBindings::Add(&Platform::RegisterPlatformBindings);
-  Platform::ScriptBindings::Add(&Platform::RegisterUikitBindings);
-  Platform::ScriptBindings::Add(&RegisterUiBindings);
-  Platform::ScriptBindings::Add(&RegisterNetworkBindings);
-  Platform::ScriptBindings::Add(&RegisterStartupBindings);
-  Platform::ScriptBindings::Add(&RegisterDevtoolsBindings);
-  Platform::ScriptBindings::Add(&RegisterStartupPlatformBindings);  // last: only what nobody else bound
-}
+void RegisterBindings() { AddAllBindings(); }
 
 int RegisterScenes(Platform::Engine& engine, const AppOptions& options) {
   int first = Startup::RegisterStartupScenes(engine.GetScenes(), ToStartupOptions(options));

@@ -160,9 +160,4 @@ TEST_F(UiBindingsTest, TheResourceRelayCallsSubscribersInOrderUntilCleared) {
   EXPECT_EQ(ResourceConfigManager::instance()->onEventCallback.Count(), 0u);
 }
 
-TEST(UiBindingsListing, MatchesTheCheckedInListing) {
-  Platform::testing::ExpectListing({&Platform::RegisterPlatformBindings, &Platform::RegisterUikitBindings},
-                                   {&RegisterUiBindings}, GH_UI_SOURCE_DIR "/bindings_listing.txt");
-}
-
 }  // namespace

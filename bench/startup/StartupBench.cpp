@@ -20,7 +20,7 @@
 #include <random>
 #include <string>
 
-#include "devtools/bindings.h"
+#include "app/BindingOrder.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -29,7 +29,6 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/script/Binder.h"
 #include "startup/StartupScenes.h"
-#include "startup/bindings.h"
 #include "tests/startup/ChildProcess.h"
 
 namespace {
@@ -162,10 +161,7 @@ void BM_IdleFrame(benchmark::State& state) {
   });
   static bool bound = false;
   if (!bound) {
-    Platform::ScriptBindings::Add(&RegisterNetworkBindings);
-    Platform::ScriptBindings::Add(&RegisterStartupBindings);
-    Platform::ScriptBindings::Add(&RegisterDevtoolsBindings);
-    Platform::ScriptBindings::Add(&RegisterStartupPlatformBindings);
+    GameHost::AddAllBindings();
     bound = true;
   }
   auto clock = std::make_shared<Platform::SteppedClock>();

@@ -126,9 +126,4 @@ TEST_F(UikitBindingsTest, TweensFromScriptsRunOnTheFrameClock) {
   )JS");
 }
 
-TEST(UikitBindingsListing, MatchesTheCheckedInListing) {
-  Platform::testing::ExpectListing({&Platform::RegisterPlatformBindings}, {&Platform::RegisterUikitBindings},
-                                   GH_UIKIT_SOURCE_DIR "/bindings_listing.txt");
-}
-
 }  // namespace

@@ -246,8 +246,7 @@ TEST(BindingListing, MatchesTheCheckedInListings) {
   struct Case {
     const char* file;
     Platform::BindingFunction bindings;
-  } cases[] = {{"TestBindings.txt", &Sample::RegisterTestBindings},
-               {"PlatformBindings.txt", &Platform::RegisterPlatformBindings}};
+  } cases[] = {{"TestBindings.txt", &Sample::RegisterTestBindings}};  // the platform's: app/BindingListing_test
   for (const Case& c : cases) {
     Platform::ScriptEnvOptions options;
     options.globalBindings = false;

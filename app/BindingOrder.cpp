@@ -1,0 +1,35 @@
+#include "app/BindingOrder.h"
+
+#include "devtools/bindings.h"
+#include "platform/script/PlatformBindings.h"
+#include "platform/uikit/bindings.h"
+#include "startup/bindings.h"
+#include "ui/bindings.h"
+
+namespace GameHost {
+
+const std::vector<FolderBindings>& BindingOrder() {
+  static const std::vector<FolderBindings> order = {
+      {"platform", "platform/script/tests/PlatformBindings.txt", &Platform::RegisterPlatformBindings},
+      {"uikit", "platform/uikit/bindings_listing.txt", &Platform::RegisterUikitBindings},
+      {"ui", "ui/bindings_listing.txt", &RegisterUiBindings},
+      {"network", "network/bindings_listing.txt", &RegisterNetworkBindings},
+      {"startup", "startup/bindings_listing.txt", &RegisterStartupBindings},
+      {"devtools", "devtools/bindings_listing.txt", &RegisterDevtoolsBindings},
+      // last: only what nobody else bound
+      {"startup platform", "startup/platform_bindings_listing.txt", &RegisterStartupPlatformBindings},
+  };
+  return order;
+}
+
+std::vector<Platform::BindingFunction> AllBindingFunctions() {
+  std::vector<Platform::BindingFunction> fns;
+  for (const FolderBindings& f : BindingOrder()) fns.push_back(f.registration);
+  return fns;
+}
+
+void AddAllBindings() {
+  for (const FolderBindings& f : BindingOrder()) Platform::ScriptBindings::Add(f.registration);
+}
+
+}  // namespace GameHost
