@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/engine/TextCodec.h"
+
 namespace ProtoEditor::Client {
 namespace {
 
@@ -78,7 +80,7 @@ bool EditorFrameReader::Feed(const uint8_t* bytes, size_t n) {
         i += take;
         if (m_body.size() < static_cast<size_t>(m_length)) break;
         m_state = State::Type;
-        std::string json = DecodeUtf8Lossy(m_body);
+        std::string json = Platform::SanitizeUtf8(m_body);
         m_body.clear();
         if (m_events.onMessage) m_events.onMessage(m_opcode, std::move(json));
         break;
@@ -86,56 +88,6 @@ bool EditorFrameReader::Feed(const uint8_t* bytes, size_t n) {
     }
   }
   return !m_broken;
-}
-
-std::string DecodeUtf8Lossy(std::string_view in) {
-  static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(in.size());
-  const auto* s = reinterpret_cast<const unsigned char*>(in.data());
-  size_t n = in.size(), i = 0;
-  while (i < n) {
-    unsigned char c = s[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    }
-    size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      need = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      need = 2;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      need = 3;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    // Maximal subpart: consume the lead and every continuation byte that still fits, and replace the
-    // whole prefix with one U+FFFD when the sequence is cut short.
-    size_t j = i + 1, got = 0;
-    while (got < need && j < n) {
-      unsigned char b = s[j];
-      unsigned char l = got == 0 ? lo : 0x80, h = got == 0 ? hi : 0xBF;
-      if (b < l || b > h) break;
-      ++j;
-      ++got;
-    }
-    if (got == need) {
-      out.append(reinterpret_cast<const char*>(s + i), j - i);
-    } else {
-      out += kReplacement;
-    }
-    i = j;
-  }
-  return out;
 }
 
 }  // namespace ProtoEditor::Client

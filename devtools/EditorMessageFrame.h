@@ -56,7 +56,4 @@ class EditorFrameReader {
   bool m_broken = false;
 };
 
-// Decodes UTF-8, replacing each ill-formed sequence with U+FFFD, as a strict UTF-8 decoder does.
-std::string DecodeUtf8Lossy(std::string_view bytes);
-
 }  // namespace ProtoEditor::Client

@@ -8,7 +8,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Package.h"
-#include "platform/uikit/Utf8.h"
+#include "platform/engine/TextCodec.h"
 #include "startup/ModulePath.h"
 
 namespace Utils {
@@ -28,43 +28,6 @@ std::string ReadBytes(const std::string& path) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw std::runtime_error("Could not read file '" + path + "'.");
   return bytes;
-}
-
-std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-  std::string out;
-  out.reserve(bytes.size());
-  size_t n = bytes.size() / 2;
-  auto unit = [&](size_t i) {
-    auto b0 = static_cast<unsigned char>(bytes[2 * i]), b1 = static_cast<unsigned char>(bytes[2 * i + 1]);
-    return static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
-  };
-  for (size_t i = 0; i < n; ++i) {
-    char16_t u = unit(i);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-      char32_t cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-      Platform::AppendUtf8(out, cp);
-      ++i;
-    } else {
-      Platform::AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? U'\uFFFD' : static_cast<char32_t>(u));
-    }
-  }
-  if (bytes.size() % 2) Platform::AppendUtf8(out, U'\uFFFD');
-  return out;
-}
-
-std::string DecodeUtf32(std::string_view bytes, bool bigEndian) {
-  std::string out;
-  size_t n = bytes.size() / 4;
-  for (size_t i = 0; i < n; ++i) {
-    char32_t cp = 0;
-    for (int k = 0; k < 4; ++k) {
-      auto b = static_cast<unsigned char>(bytes[4 * i + (bigEndian ? k : 3 - k)]);
-      cp = (cp << 8) | b;
-    }
-    Platform::AppendUtf8(out, cp);  // surrogates and values above U+10FFFF become U+FFFD
-  }
-  if (bytes.size() % 4) Platform::AppendUtf8(out, U'\uFFFD');
-  return out;
 }
 
 class PlainFileStream : public FileReadStream {
@@ -211,12 +174,12 @@ std::vector<std::string> FileExtension::GetFiles(const std::string& path) {
 std::string FileExtension::DecodeText(std::string_view bytes) {
   auto starts = [&](std::string_view bom) { return bytes.substr(0, bom.size()) == bom; };
   using namespace std::string_view_literals;
-  if (starts("\xEF\xBB\xBF"sv)) return Platform::CodePointsToUtf8(Platform::Utf8ToCodePoints(bytes.substr(3)));
-  if (starts("\xFF\xFE\x00\x00"sv)) return DecodeUtf32(bytes.substr(4), false);
-  if (starts("\x00\x00\xFE\xFF"sv)) return DecodeUtf32(bytes.substr(4), true);
-  if (starts("\xFF\xFE"sv)) return DecodeUtf16(bytes.substr(2), false);
-  if (starts("\xFE\xFF"sv)) return DecodeUtf16(bytes.substr(2), true);
-  return Platform::CodePointsToUtf8(Platform::Utf8ToCodePoints(bytes));
+  if (starts("\xEF\xBB\xBF"sv)) return Platform::SanitizeUtf8(bytes.substr(3));
+  if (starts("\xFF\xFE\x00\x00"sv)) return Platform::DecodeUtf32Bytes(bytes.substr(4), false);
+  if (starts("\x00\x00\xFE\xFF"sv)) return Platform::DecodeUtf32Bytes(bytes.substr(4), true);
+  if (starts("\xFF\xFE"sv)) return Platform::DecodeUtf16Bytes(bytes.substr(2), false);
+  if (starts("\xFE\xFF"sv)) return Platform::DecodeUtf16Bytes(bytes.substr(2), true);
+  return Platform::SanitizeUtf8(bytes);
 }
 
 }  // namespace Utils

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/uikit/Utf8.h"
+#include "platform/engine/TextCodec.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/uikit/RichText.h"
 #include "platform/uikit/RichTextMarkup.h"
 #include "platform/uikit/TextLayout.h"
-#include "platform/uikit/Utf8.h"
+#include "platform/engine/TextCodec.h"
 #include "ui/AdvanceTextPreprocessor.h"
 #include "ui/AdvancedText.h"
 

@@ -63,27 +63,5 @@ TEST(EditorFrameReader, RefusesLengthAboveLimit) {
   EXPECT_TRUE(r.events.empty());
 }
 
-TEST(DecodeUtf8Lossy, ReplacesIllFormedSequences) {
-  struct Case {
-    std::string in, out;
-  } cases[] = {
-      {"plain", "plain"},
-      {"\xE4\xBD\xA0\xE5\xA5\xBD", "\xE4\xBD\xA0\xE5\xA5\xBD"},  // two CJK characters
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // 4-byte sequence
-      {"a\xFF"
-       "b",
-       "a\xEF\xBF\xBD"
-       "b"},                         // invalid byte
-      {"\xE4\xBD", "\xEF\xBF\xBD"},  // truncated at the end
-      {"\xE4\xBD"
-       "a",
-       "\xEF\xBF\xBD"
-       "a"},                                                     // truncated in the middle
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
-  };
-  for (const auto& c : cases) EXPECT_EQ(DecodeUtf8Lossy(c.in), c.out) << c.in;
-}
-
 }  // namespace
 }  // namespace ProtoEditor::Client

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "devtools/EditorMessageFrame.h"
+#include "platform/engine/TextCodec.h"
 
-using ProtoEditor::Client::DecodeUtf8Lossy;
 using ProtoEditor::Client::EditorFrameReader;
 using ProtoEditor::Client::EditorMessageFrame;
 
@@ -23,7 +23,7 @@ struct Recorder {
     e.onEmpty = [this](int32_t opcode) { log += "e" + std::to_string(opcode) + ";"; };
     e.onMessage = [this](int32_t opcode, std::string json) {
       if (json.empty() || json.size() > static_cast<size_t>(EditorMessageFrame::MAX_JSON_BYTES)) std::abort();
-      if (DecodeUtf8Lossy(json) != json) std::abort();  // not valid UTF-8
+      if (!Platform::IsValidUtf8(json)) std::abort();  // not valid UTF-8
       log += "m" + std::to_string(opcode) + ":" + std::to_string(json.size()) + ":" + json + ";";
     };
     return e;

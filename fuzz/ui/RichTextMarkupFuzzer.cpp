@@ -6,7 +6,7 @@
 
 #include "platform/uikit/RichTextMarkup.h"
 #include "platform/uikit/TextLayout.h"
-#include "platform/uikit/Utf8.h"
+#include "platform/engine/TextCodec.h"
 #include "ui/AdvanceTextPreprocessor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,9 +4,8 @@
 // Text encodings for the buffer's string readers and writers. Texts on the C++ side are UTF-8
 // std::string; an encoding turns such a text into the bytes it stands for on the wire and back.
 //
-// Malformed input never fails: decoding replaces each malformed sequence (the maximal invalid
-// subpart, as the Unicode standard recommends) with U+FFFD; encoding a std::string that is not valid
-// UTF-8 treats its malformed sequences the same way before encoding.
+// Malformed input never fails: the platform codec's rule (platform/engine/TextCodec.h) applies both
+// ways, each maximal invalid subpart becomes U+FFFD.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,17 +43,5 @@ class TextEncoding {
   Kind m_Kind;
   std::string m_WebName;
 };
-
-// UTF-8 helpers shared by the encodings.
-namespace Utf8 {
-// True when `text` is well-formed UTF-8 (no surrogates, no overlong forms, nothing above U+10FFFF).
-bool IsValid(std::string_view text);
-// `n` bytes as well-formed UTF-8: each maximal invalid subpart becomes U+FFFD (EF BF BD).
-void AppendSanitized(const uint8_t* bytes, size_t n, std::string& out);
-// Decodes one code point at `bytes[*pos]`, advancing *pos; malformed input gives U+FFFD and advances
-// past its maximal invalid subpart (at least one byte).
-char32_t Next(const uint8_t* bytes, size_t n, size_t* pos);
-void AppendCodePoint(char32_t cp, std::string& out);
-}  // namespace Utf8
 
 }  // namespace GameApp::Engine::Common

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TextCodec.h"
 #include "platform/script/EnvCore.h"
 #include "platform/script/ScriptEnv.h"
 
@@ -16,24 +17,6 @@ namespace Platform::detail {
 namespace {
 
 constexpr int kContextGroup = 1;
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string NewTargetId() {
   std::random_device device;
@@ -50,58 +33,11 @@ std::string NewTargetId() {
 }  // namespace
 
 std::string ToUtf8(const v8_inspector::StringView& view) {
-  std::string out;
-  out.reserve(view.length());
-  if (view.is8Bit()) {
-    for (size_t i = 0; i < view.length(); ++i) AppendUtf8(out, view.characters8()[i]);
-    return out;
-  }
-  const uint16_t* s = view.characters16();
-  for (size_t i = 0; i < view.length(); ++i) {
-    uint32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < view.length() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
+  if (view.is8Bit()) return Latin1ToUtf8(view.characters8(), view.length());
+  return Utf16ToUtf8({reinterpret_cast<const char16_t*>(view.characters16()), view.length()});
 }
 
-std::u16string ToUtf16(const std::string& utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-  const size_t n = utf8.size();
-  for (size_t i = 0; i < n;) {
-    uint32_t c = s[i];
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    bool ok = len > 0 && i + len <= n;
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (size_t k = 1; ok && k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80)
-        ok = false;
-      else
-        cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out += char16_t(0xFFFD);
-      ++i;
-      continue;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += char16_t(0xD800 + (cp >> 10));
-      out += char16_t(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += char16_t(cp);
-    }
-    i += len;
-  }
-  return out;
-}
+std::u16string ToUtf16(const std::string& utf8) { return Utf8ToUtf16(utf8); }
 
 class ScriptInspector::Session final : public v8_inspector::V8Inspector::Channel {
  public:

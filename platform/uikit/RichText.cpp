@@ -1,6 +1,6 @@
 #include "platform/uikit/RichText.h"
 
-#include "platform/uikit/Utf8.h"
+#include "platform/engine/TextCodec.h"
 
 namespace Platform {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/uikit/Utf8.h"
+#include "platform/engine/TextCodec.h"
 
 namespace Platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/uikit/Utf8.h"
+#include "platform/engine/TextCodec.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/uikit/Text.h"
 
-#include "platform/uikit/Utf8.h"
+#include "platform/engine/TextCodec.h"
 
 namespace Platform {
 
