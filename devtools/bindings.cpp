@@ -1,5 +1,6 @@
 #include "devtools/bindings.h"
 
+#include "devtools/ConsoleBindings.h"
 #include "devtools/WynLorrikClient.h"
 #include "platform/script/Binder.h"
 
@@ -53,4 +54,7 @@ void BindWynLorrikClient(Platform::Binder& b) {
 
 }  // namespace
 
-void RegisterDevtoolsBindings(Platform::Binder& binder) { BindWynLorrikClient(binder); }
+void RegisterDevtoolsBindings(Platform::Binder& binder) {
+  BindWynLorrikClient(binder);
+  RegisterConsoleBindings(binder);
+}

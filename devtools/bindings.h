@@ -1,5 +1,6 @@
 #pragma once
-// Script bindings of the developer tools (for now the protocol-editor client, ProtoEditor.Client).
+// Script bindings of the developer tools: the protocol-editor client (ProtoEditor.Client) and the
+// console (QX.Game.Tool).
 // Main thread only.
 namespace Platform {
 class Binder;
