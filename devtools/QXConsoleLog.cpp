@@ -18,7 +18,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/ShareSheet.h"
 #include "platform/engine/Time.h"
-#include "platform/uikit/Utf8.h"
+#include "platform/engine/TextCodec.h"
 
 namespace QX::Game::Tool {
 namespace {
