@@ -6,6 +6,7 @@
 
 #include "platform/engine/Device.h"
 #include "platform/engine/Exception.h"
+#include "platform/engine/FrameBuffer.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Package.h"
@@ -74,6 +75,7 @@ Engine::Engine(EngineOptions options) {
   m_preferences = std::make_unique<PreferenceStore>(m_dataPath.empty() ? std::filesystem::path()
                                                                        : m_dataPath / PreferenceStore::kFileName);
   m_templates = std::make_unique<TemplateRegistry>(*m_world);
+  m_screen = std::make_unique<ScreenSurface>(options.screenWidth, options.screenHeight);
   m_random.seed(options.randomSeed ? *options.randomSeed : std::random_device{}());
 }
 
@@ -86,6 +88,13 @@ Engine::~Engine() {
   m_world.reset();  // before the scenes: frees anything left without steps
   m_scenes.reset();
   if (g_current == this) g_current = m_previousCurrent;
+}
+
+FrameBuffer& Engine::GetFrameBuffer() {
+  GH_CHECK_THREAD(m_thread);
+  // A frame's drawing is final once the UI has been rebuilt, from the end-of-frame phase on.
+  bool final = !m_inFrame || static_cast<int>(m_phase) >= static_cast<int>(FramePhase::EndOfFrame);
+  return m_screen->Draw(m_device->ScreenWidth(), m_device->ScreenHeight(), m_time->FrameCount(), final);
 }
 
 void Engine::RunFrame() {

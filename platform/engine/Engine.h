@@ -46,6 +46,8 @@ class InputState;
 class DeviceState;
 class PreferenceStore;
 class TemplateRegistry;
+class FrameBuffer;
+class ScreenSurface;
 
 enum class FramePhase {
   Clocks,
@@ -130,6 +132,11 @@ class Engine {
   DeviceState& GetDevice() { return *m_device; }
   PreferenceStore& GetPreferences() { return *m_preferences; }
   TemplateRegistry& GetTemplates() { return *m_templates; }
+  // The screen's pixels as drawn for this frame, at the screen's size (FrameBuffer.h: drawn on demand,
+  // once a frame from the end-of-frame phase on).
+  FrameBuffer& GetFrameBuffer();
+  // The screen's painter and drawing cache.
+  ScreenSurface& GetScreenSurface() { return *m_screen; }
   // Null when the engine runs without a package.
   Package* GetPackage() const { return m_package.get(); }
   std::shared_ptr<Package> SharedPackage() const { return m_package; }
@@ -153,6 +160,7 @@ class Engine {
   std::unique_ptr<DeviceState> m_device;
   std::unique_ptr<PreferenceStore> m_preferences;
   std::unique_ptr<TemplateRegistry> m_templates;
+  std::unique_ptr<ScreenSurface> m_screen;
   std::mt19937 m_random;
   struct Hook {
     int64_t token;

@@ -56,6 +56,12 @@ void Graphic::OnDisable() {
   SetLayoutDirty();
 }
 
+Sprite::Sprite(std::string name, std::shared_ptr<Texture2D> texture)
+    : m_name(std::move(name)),
+      m_width(texture ? static_cast<float>(texture->GetWidth()) : 0),
+      m_height(texture ? static_cast<float>(texture->GetHeight()) : 0),
+      m_texture(std::move(texture)) {}
+
 void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
   if (sprite == m_sprite) return;
   m_sprite = std::move(sprite);

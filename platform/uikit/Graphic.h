@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/UiMath.h"
 
@@ -54,17 +55,22 @@ class Graphic : public Behaviour, public RectTransformListener {
   bool m_queued = false;  // in the runtime's dirty list
 };
 
-// An image source: a name and a size in pixels.
+// An image source: a name and a size in pixels, and the texture whose pixels it shows (none: the image
+// draws its colour alone).
 class Sprite {
  public:
   Sprite(std::string name, float width, float height) : m_name(std::move(name)), m_width(width), m_height(height) {}
+  // A sprite showing the whole texture, sized to it.
+  Sprite(std::string name, std::shared_ptr<Texture2D> texture);
   const std::string& GetName() const { return m_name; }
   float GetWidth() const { return m_width; }
   float GetHeight() const { return m_height; }
+  const std::shared_ptr<Texture2D>& GetTexture() const { return m_texture; }
 
  private:
   std::string m_name;
   float m_width, m_height;
+  std::shared_ptr<Texture2D> m_texture;
 };
 
 class Image : public Graphic {

@@ -11,6 +11,7 @@
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/Layout.h"
 #include "platform/uikit/RectTransform.h"
+#include "platform/uikit/ScreenPainter.h"
 
 namespace Platform {
 namespace {
@@ -72,12 +73,14 @@ void UiRuntime::Awake() {
   m_hooks.push_back(engine.AddPhaseHook(FramePhase::UIRebuild, [self] {
     if (UiRuntime* ui = self.Get()) ui->Rebuild();
   }));
+  ScreenPainter::Install(engine);
 }
 
 void UiRuntime::OnDestroy() {
   Engine& engine = GetGameObject()->GetWorld().GetEngine();
   for (int64_t token : m_hooks) engine.RemovePhaseHook(token);
   m_hooks.clear();
+  ScreenPainter::Uninstall(engine);
   m_tweens.KillAll();
   if (&TweenManager::Current() == &m_tweens) TweenManager::SetCurrent(nullptr);
   if (g_runtime.Get() == this) {
