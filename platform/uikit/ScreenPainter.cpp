@@ -13,7 +13,7 @@
 #include "platform/uikit/RichText.h"
 #include "platform/uikit/Text.h"
 #include "platform/uikit/UiRuntime.h"
-#include "platform/uikit/Utf8.h"
+#include "platform/engine/TextCodec.h"
 
 namespace Platform {
 namespace {
