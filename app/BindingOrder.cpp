@@ -1,6 +1,7 @@
 #include "app/BindingOrder.h"
 
 #include "devtools/bindings.h"
+#include "network/bindings.h"
 #include "platform/script/PlatformBindings.h"
 #include "platform/uikit/bindings.h"
 #include "startup/bindings.h"

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "devtools/WynLorrikClient.h"
+#include "network/AppClientOwners.h"
 #include "network/CAppClient.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/Time.h"
 #include "platform/script/ScriptEnv.h"
 #include "platform/uikit/PointerEventData.h"
-#include "startup/AppClientOwners.h"
 #include "startup/FileExtension.h"
 #include "startup/GuardedStep.h"
 #include "startup/JavascriptLoader.h"
@@ -101,7 +101,7 @@ Platform::Routine JsEntry::StartRoutine() {
   // environment; there is no separate generated registration class to call.
   UsingAction();
 
-  m_AppClient = Startup::AppClientOwners::Make();
+  m_AppClient = GameApp::Engine::AppClientOwners::Make();
   GameApp::Engine::CAppClient::IsRunning = true;
   m_AppClient->Init();
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "network/bindings.h"
 #include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
 #include "startup/UpdateJavaScriptLoader.h"

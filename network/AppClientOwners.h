@@ -4,18 +4,16 @@
 #include <memory>
 
 namespace GameApp::Engine {
-class CAppClient;
-}
 
-namespace Startup {
+class CAppClient;
 
 class AppClientOwners {
  public:
   // A new client (it becomes CAppClient::Inst), kept here while anyone owns it.
-  static std::shared_ptr<GameApp::Engine::CAppClient> Make();
-  static void Keep(std::shared_ptr<GameApp::Engine::CAppClient> client);
+  static std::shared_ptr<CAppClient> Make();
+  static void Keep(std::shared_ptr<CAppClient> client);
   // The owner of `client`, or null when it is not one of the clients known here.
-  static std::shared_ptr<GameApp::Engine::CAppClient> Find(const GameApp::Engine::CAppClient* client);
+  static std::shared_ptr<CAppClient> Find(const CAppClient* client);
 };
 
-}  // namespace Startup
+}  // namespace GameApp::Engine

@@ -5,7 +5,7 @@
 
 #include "platform/script/ScriptConvert.h"
 
-namespace Startup {
+namespace GameApp::Engine {
 
 // Null for a callable that is not a script function.
 const void* ScriptFunctionKeyOf(v8::Isolate* isolate, v8::Local<v8::Value> function);
@@ -18,4 +18,4 @@ const void* ScriptFunctionKey(const std::function<R(A...)>& fn) {
   return ScriptFunctionKeyOf(isolate, js->ref->Get(isolate));
 }
 
-}  // namespace Startup
+}  // namespace GameApp::Engine

@@ -8,7 +8,7 @@
 #include "network/common/TextEncoding.h"
 #include "network/common/ZeltConvert.h"
 #include "platform/script/Binder.h"
-#include "startup/bindings.h"
+#include "network/bindings.h"
 
 namespace {
 
@@ -218,7 +218,7 @@ void BindConverters(Platform::Binder& b) {
 
 }  // namespace
 
-void BindNetworkCommon(Platform::Binder& binder) {
+void GameApp::Engine::detail::BindNetworkCommon(Platform::Binder& binder) {
   BindEncodings(binder);
   BindCBuffer(binder);
   BindConverters(binder);

@@ -1,12 +1,15 @@
 // Script bindings of the network layer (subsystem 1): GameApp.Engine (the application client),
 // GameApp.Engine.RPC (connection, packer, formats, engine messages) and GameApp.Engine.Common (byte
 // buffer, pool, converter, scrambling). Overloads that differ only in numeric width are also reachable
-// under names that say their type (WriteInt32, TryGetUInt16, ...): see docs/startup.md.
+// under names that say their type (WriteInt32, TryGetUInt16, ...): see docs/network.md.
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "network/AppClientOwners.h"
 #include "network/CAppClient.h"
+#include "network/ScriptFunctionKey.h"
+#include "network/bindings.h"
 #include "network/common/CBuffer.h"
 #include "network/common/CBufferMgr.h"
 #include "network/rpc/CLuaUnpackInfoTable.h"
@@ -16,9 +19,6 @@
 #include "network/rpc/RPCConnection.h"
 #include "network/rpc/RPCParamesList.h"
 #include "platform/script/Binder.h"
-#include "startup/AppClientOwners.h"
-#include "startup/ScriptFunctionKey.h"
-#include "startup/bindings.h"
 
 namespace {
 
@@ -54,28 +54,28 @@ void BindRpcConnection(Platform::Binder& b) {
       .StaticField("MAX_RPCID", &RPCConnection::MAX_RPCID)
       .Method("AddOnConnected",
               [](RPCConnection& c, ConnectionFn fn) {
-                const void* key = Startup::ScriptFunctionKey(fn);
+                const void* key = ScriptFunctionKey(fn);
                 c.AddOnConnected(std::move(fn), key);
               })
       .Method("RemoveOnConnected",
-              [](RPCConnection& c, ConnectionFn fn) { c.RemoveOnConnected(Startup::ScriptFunctionKey(fn)); })
+              [](RPCConnection& c, ConnectionFn fn) { c.RemoveOnConnected(ScriptFunctionKey(fn)); })
       .Method("AddOnConnectFailed",
               [](RPCConnection& c, ConnectionFn fn) {
-                const void* key = Startup::ScriptFunctionKey(fn);
+                const void* key = ScriptFunctionKey(fn);
                 c.AddOnConnectFailed(std::move(fn), key);
               })
       .Method("RemoveOnConnectFailed",
-              [](RPCConnection& c, ConnectionFn fn) { c.RemoveOnConnectFailed(Startup::ScriptFunctionKey(fn)); })
+              [](RPCConnection& c, ConnectionFn fn) { c.RemoveOnConnectFailed(ScriptFunctionKey(fn)); })
       .Method("AddOnDisconnected",
               [](RPCConnection& c, ConnectionFn fn) {
-                const void* key = Startup::ScriptFunctionKey(fn);
+                const void* key = ScriptFunctionKey(fn);
                 c.AddOnDisconnected(std::move(fn), key);
               })
       .Method("RemoveOnDisconnected",
-              [](RPCConnection& c, ConnectionFn fn) { c.RemoveOnDisconnected(Startup::ScriptFunctionKey(fn)); })
+              [](RPCConnection& c, ConnectionFn fn) { c.RemoveOnDisconnected(ScriptFunctionKey(fn)); })
       .Method("AddLuaDispatchRpc",
               [](RPCConnection& c, DispatchFn fn) {
-                const void* key = Startup::ScriptFunctionKey(fn);
+                const void* key = ScriptFunctionKey(fn);
                 if (!fn) return;
                 c.AddLuaDispatchRpc(
                     [fn = std::move(fn)](uint16_t id, const Platform::ScriptArray* args) {
@@ -84,7 +84,7 @@ void BindRpcConnection(Platform::Binder& b) {
                     key);
               })
       .Method("RemoveLuaDispatchRpc",
-              [](RPCConnection& c, DispatchFn fn) { c.RemoveLuaDispatchRpc(Startup::ScriptFunctionKey(fn)); })
+              [](RPCConnection& c, DispatchFn fn) { c.RemoveLuaDispatchRpc(ScriptFunctionKey(fn)); })
       .Property(
           "onConnectFailed", [](const RPCConnection& c) { return Snapshot(c.onConnectFailed); },
           [](RPCConnection& c, ConnectionFn fn) { c.onConnectFailed = std::move(fn); })
@@ -187,12 +187,12 @@ void BindAppClient(Platform::Binder& b) {
       .Value("ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork)
       .Value("ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork);
   b.Class<CAppClient>("GameApp.Engine.CAppClient")
-      .Constructor([] { return Startup::AppClientOwners::Make(); })
+      .Constructor([] { return AppClientOwners::Make(); })
       .StaticProperty(
-          "Inst", [] { return Startup::AppClientOwners::Find(CAppClient::Inst); },
+          "Inst", [] { return AppClientOwners::Find(CAppClient::Inst); },
           [](std::shared_ptr<CAppClient> client) {
             CAppClient::Inst = client.get();
-            Startup::AppClientOwners::Keep(std::move(client));
+            AppClientOwners::Keep(std::move(client));
           })
       .StaticField("IsRunning", &CAppClient::IsRunning)
       .StaticProperty(
@@ -224,7 +224,7 @@ void BindAppClient(Platform::Binder& b) {
 }  // namespace
 
 void RegisterNetworkBindings(Platform::Binder& binder) {
-  BindNetworkCommon(binder);
+  GameApp::Engine::detail::BindNetworkCommon(binder);
   BindRpcConnection(binder);
   BindPacker(binder);
   BindEngineRpcs(binder);

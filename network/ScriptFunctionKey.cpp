@@ -1,8 +1,8 @@
-#include "startup/ScriptFunctionKey.h"
+#include "network/ScriptFunctionKey.h"
 
 #include <cstdint>
 
-namespace Startup {
+namespace GameApp::Engine {
 
 const void* ScriptFunctionKeyOf(v8::Isolate* isolate, v8::Local<v8::Value> function) {
   if (function.IsEmpty() || !function->IsFunction()) return nullptr;
@@ -19,4 +19,4 @@ const void* ScriptFunctionKeyOf(v8::Isolate* isolate, v8::Local<v8::Value> funct
   return reinterpret_cast<const void*>(key);
 }
 
-}  // namespace Startup
+}  // namespace GameApp::Engine
