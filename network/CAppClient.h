@@ -1,7 +1,7 @@
 #pragma once
 // Main thread only: the application client; except IsRunning (an atomic flag the network thread reads at
-// the top of every pass of its loop). The process-wide slots are inline statics, so the network layer
-// reads them without linking this library.
+// the top of every pass of its loop). The process-wide slots live in network/net/CAppClientState.h, so
+// the layers below read them without including this file.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "network/net/CAppClientState.h"
 #include "platform/engine/Device.h"
 
 namespace GameApp::Engine {
@@ -21,16 +22,9 @@ struct CGas2GacOC_Test_Ping;
 // The engine's network reachability.
 using NetworkReachability = Platform::NetworkReachability;
 
-class CAppClient {
+// Inst, IsRunning, GasConn and RegisterServerCommand come from CAppClientState.
+class CAppClient : public CAppClientState {
  public:
-  // The client made last (not owned; cleared when that client is destroyed).
-  inline static CAppClient* Inst = nullptr;
-  // The network thread runs its loop while this is true.
-  inline static std::atomic<bool> IsRunning{false};
-  // The game-server connection the scripts registered (not owned; a connection clears it when destroyed).
-  inline static RPC::RPCConnection* GasConn = nullptr;
-  // No effect; RPCConnection::RegisterGameServerCommand forwards here.
-  static void RegisterServerCommand(RPC::RPCConnection*) {}
 
   inline static uint64_t m_LastSyncServerTime = 0;
   inline static uint16_t m_uPingValue = 66;

@@ -18,6 +18,7 @@
 #include "network/net/testing/LoopbackPeer.h"
 #include "network/rpc/CRPC.h"
 #include "network/rpc/RPCConnection.h"
+#include "network/rpc/RPCStreamParser_NetworkThread.h"
 #include "platform/engine/Log.h"
 
 using namespace GameApp::Engine;

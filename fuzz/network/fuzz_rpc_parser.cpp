@@ -11,6 +11,7 @@
 #include "network/common/CBuffer.h"
 #include "network/common/CBufferMgr.h"
 #include "network/rpc/RPCConnection.h"
+#include "network/rpc/RPCStreamParser_NetworkThread.h"
 #include "platform/engine/Log.h"
 
 using namespace GameApp::Engine;
@@ -46,7 +47,7 @@ struct Outcome {
 };
 
 std::string Describe(const Network::NetworkMessage& m) {
-  if (auto* lua = std::get_if<RPC::LuaRPC>(&m)) {
+  if (auto* lua = m.Get<RPC::LuaRPC>()) {
     std::string s = std::to_string(lua->id) + ":" + std::to_string(lua->len);
     if (lua->datas)
       for (const auto& v : *lua->datas) {

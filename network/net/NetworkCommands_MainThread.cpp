@@ -1,6 +1,7 @@
 #include "network/net/NetworkCommands_MainThread.h"
 
 #include "network/net/NetworkMgr_MainThread.h"
+#include "network/net/INetworkStream_MainThread.h"
 
 namespace GameApp::Engine::Network {
 namespace {

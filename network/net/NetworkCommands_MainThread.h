@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "network/net/ICommand.h"
-#include "network/net/INetworkStream.h"
+#include "network/net/NetworkMessage.h"
 
 namespace GameApp::Engine::Network {
 

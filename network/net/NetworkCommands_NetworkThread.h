@@ -6,7 +6,8 @@
 #include <string>
 
 #include "network/net/ICommand.h"
-#include "network/net/INetworkStream.h"
+#include "network/common/CBufferMgr.h"
+#include "network/net/INetworkStreamParser_NetworkThread.h"
 
 namespace GameApp::Engine::Network {
 

@@ -4,6 +4,7 @@
 
 #include "network/net/NetworkCommands_NetworkThread.h"
 #include "network/net/NetworkMgr_NetworkThread.h"
+#include "network/net/NetworkStream_MainThread.h"
 #include "platform/engine/Log.h"
 
 namespace GameApp::Engine::Network {

@@ -115,14 +115,12 @@ TEST_F(MainSide, MessagesReachTheOwnerInPostingOrderAndUnknownIdsAreDropped) {
   auto s = Create();
   const int id = s->GetStreamId();
   for (uint16_t i = 0; i < 5; ++i) {
-    RPC::LuaRPC rpc;
-    rpc.id = static_cast<uint16_t>(200 + i);
-    mgr.AddCommand(std::make_unique<OnDataReceived_MainThread>(id, rpc));
+    mgr.AddCommand(std::make_unique<OnDataReceived_MainThread>(id, Testing::Chunk{{static_cast<uint8_t>(200 + i)}}));
   }
-  mgr.AddCommand(std::make_unique<OnDataReceived_MainThread>(id + 100, RPC::LuaRPC{}));
+  mgr.AddCommand(std::make_unique<OnDataReceived_MainThread>(id + 100, Testing::Chunk{}));
   mgr.Loop();
   ASSERT_EQ(handler->messages.size(), 5u);
-  for (uint16_t i = 0; i < 5; ++i) EXPECT_EQ(std::get<RPC::LuaRPC>(handler->messages[i]).id, 200 + i);
+  for (uint16_t i = 0; i < 5; ++i) EXPECT_EQ(handler->messages[i].Get<Testing::Chunk>()->bytes.at(0), 200 + i);
 }
 
 TEST_F(MainSide, AProxyOutOfTheTableStaysSafeToUse) {

@@ -8,7 +8,8 @@
 #include <exception>
 #include <string>
 
-#include "network/CAppClient.h"
+#include "network/net/CAppClientState.h"
+#include "network/net/TCPNetworkStream_NetworkThread.h"
 #include "platform/engine/Log.h"
 
 namespace GameApp::Engine::Network {
@@ -152,7 +153,7 @@ void NetworkMgr_NetworkThread::CloseAll() {
 }
 
 void NetworkMgr_NetworkThread::Loop() {
-  while (CAppClient::IsRunning.load() && !m_Stop.load()) {
+  while (CAppClientState::IsRunning.load() && !m_Stop.load()) {
     try {
       m_CommandList.Execute();
       if (!PollAll()) WaitIdle();

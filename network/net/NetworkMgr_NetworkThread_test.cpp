@@ -1,5 +1,6 @@
 // The network thread over loopback: a real thread, real sockets, a test peer on 127.0.0.1.
 #include "network/net/NetworkMgr_NetworkThread.h"
+#include "network/net/TCPNetworkStream_NetworkThread.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "network/CAppClient.h"
+#include "network/net/CAppClientState.h"
 #include "network/common/CBufferMgr.h"
 #include "network/common/RollingXorCipher.h"
 #include "network/net/NetworkCommands_NetworkThread.h"
@@ -45,11 +46,11 @@ struct NetworkThread : ::testing::Test {
 
   void SetUp() override {
     NetworkMgr_NetworkThread::ConnectWaitMs = 2000;
-    CAppClient::IsRunning = true;
+    CAppClientState::IsRunning = true;
     net.Start();
   }
   void TearDown() override {
-    CAppClient::IsRunning = false;
+    CAppClientState::IsRunning = false;
     net.Clear();
     NetworkMgr_NetworkThread::SocketSendBufferBytes = 0;
   }
@@ -236,7 +237,7 @@ TEST_F(NetworkThread, TheRunningFlagEndsTheLoopWithoutEvents) {
   Connect(std::make_shared<Testing::ChunkParser>(4));
   stream->Send(Buffer({9, 9}));
   EXPECT_EQ(peer.Recv(2), (std::vector<uint8_t>{9, 9}));
-  CAppClient::IsRunning = false;
+  CAppClientState::IsRunning = false;
   EXPECT_TRUE(peer.WaitEof());
   PumpFor(50);
   EXPECT_EQ(handler->events, (std::vector<std::string>{"connected"}));

@@ -11,7 +11,7 @@
 
 #include "network/net/NetworkCommands_MainThread.h"
 #include "network/net/NetworkMgr_MainThread.h"
-#include "network/net/NetworkMgr_NetworkThread.h"
+#include "network/net/TCPNetworkStream_NetworkThread.h"
 #include "network/net/SocketUtil.h"
 #include "platform/engine/Log.h"
 

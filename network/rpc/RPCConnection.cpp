@@ -1,8 +1,10 @@
 #include "network/rpc/RPCConnection.h"
 
-#include "network/CAppClient.h"
+#include "network/net/CAppClientState.h"
 #include "network/net/NetworkMgr_MainThread.h"
 #include "network/net/NetworkMgr_NetworkThread.h"
+#include "network/rpc/RPCStreamHandler_MainThread.h"
+#include "network/rpc/RPCStreamParser_NetworkThread.h"
 
 namespace GameApp::Engine::RPC {
 
@@ -12,16 +14,16 @@ RPCConnection::RPCConnection()
 RPCConnection::~RPCConnection() {
   *m_Self = nullptr;  // the handlers of every stream it made go quiet
   Shutdown();
-  if (CAppClient::GasConn == this) CAppClient::GasConn = nullptr;
+  if (CAppClientState::GasConn == this) CAppClientState::GasConn = nullptr;
 }
 
-void RPCConnection::SetGameConn() { CAppClient::GasConn = this; }
+void RPCConnection::SetGameConn() { CAppClientState::GasConn = this; }
 
 void RPCConnection::ClearGameConn() {
-  if (CAppClient::GasConn == this) CAppClient::GasConn = nullptr;
+  if (CAppClientState::GasConn == this) CAppClientState::GasConn = nullptr;
 }
 
-void RPCConnection::RegisterGameServerCommand() { CAppClient::RegisterServerCommand(this); }
+void RPCConnection::RegisterGameServerCommand() { CAppClientState::RegisterServerCommand(this); }
 
 void RPCConnection::Connect(const std::string& ip, uint16_t port) {
   if (m_Stream) return;
@@ -168,12 +170,11 @@ void RPCConnection::Dispatch(Network::NetworkMessage rpc) {
 }
 
 void RPCConnection::Deliver(Network::NetworkMessage& rpc) {
-  if (auto* engine = std::get_if<std::shared_ptr<IEngineRpcGas2Gac>>(&rpc)) {
+  if (auto* engine = rpc.Get<std::shared_ptr<IEngineRpcGas2Gac>>()) {
     DispatchRpc(*engine);
     return;
   }
-  const LuaRPC& lua = std::get<LuaRPC>(rpc);
-  luaDispatchRpc.Invoke(lua.id, lua.datas ? &*lua.datas : nullptr);
+  if (const LuaRPC* lua = rpc.Get<LuaRPC>()) luaDispatchRpc.Invoke(lua->id, lua->datas ? &*lua->datas : nullptr);
 }
 
 void RPCConnection::DispatchRpc(const std::shared_ptr<IEngineRpcGas2Gac>& rpc) {

@@ -25,7 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "network/net/INetworkStream_MainThread.h"
+#include "network/net/INetworkStream.h"
+#include "network/net/NetworkMessage.h"
 #include "network/rpc/CLuaUnpackInfoTable.h"
 #include "network/rpc/EngineRpc.h"
 #include "network/rpc/HandlerList.h"
@@ -174,42 +175,6 @@ class RPCConnection {
   std::map<uint16_t, std::vector<char>> m_RPCUnpackDefine;  // created empty; nothing uses it
   bool m_bPauseRpc = false;
   std::vector<Network::NetworkMessage> m_PasueRpcList;
-};
-
-// Main thread: hands a stream's events to its connection (nothing once the connection is gone).
-// Messages of a stream that the connection has already forgotten are dropped.
-class RPCConnection::RPCStreamHandler_MainThread final : public Network::INetworkStreamHandler_MainThread {
- public:
-  explicit RPCStreamHandler_MainThread(std::shared_ptr<RPCConnection*> conn) : m_Conn(std::move(conn)) {}
-  void OnConnected(Network::INetworkStream& stream) override;
-  void OnConnectFailed(Network::INetworkStream& stream) override;
-  void OnDisconnected(Network::INetworkStream& stream) override;
-  void OnDataReceived(Network::INetworkStream& stream, Network::NetworkMessage data) override;
-
- private:
-  std::shared_ptr<RPCConnection*> m_Conn;
-};
-
-// Network thread: splits one stream's bytes into messages; keeps no bytes between calls. Holds the
-// connection's shared state (not the connection), so it stays valid while its stream lives.
-class RPCConnection::RPCStreamParser_NetworkThread final : public Network::INetworkStreamParser_NetworkThread {
- public:
-  RPCStreamParser_NetworkThread(std::shared_ptr<SharedState> shared, std::shared_ptr<Network::INetworkStream> stream);
-  std::optional<Network::NetworkMessageList> RPCParser(Common::CBuffer& buffer) override;
-
-  // Whether this stream has switched to scrambling (takes the shared lock).
-  bool EncryptEnabled() const;
-  // Switches this stream once (takes the shared lock; the switch is posted under it).
-  void SwitchEncrypt(uint8_t cipher);
-  // REQUIRES: the shared lock is held.
-  void SetStreamLocked(std::shared_ptr<Network::INetworkStream> stream) { m_Stream = std::move(stream); }
-
- private:
-  std::shared_ptr<SharedState> m_Shared;
-  EngineRpcFactory m_EngineRpcFactory;
-  // This stream's handshake state; guarded by m_Shared->lock.
-  bool m_EnableEncrypt = false;
-  std::shared_ptr<Network::INetworkStream> m_Stream;
 };
 
 }  // namespace GameApp::Engine::RPC

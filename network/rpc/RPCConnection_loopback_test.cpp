@@ -1,7 +1,7 @@
 // RPCConnection end to end over loopback: the network thread, a test peer speaking the wire format.
 #include <gtest/gtest.h>
 
-#include "network/CAppClient.h"
+#include "network/net/CAppClientState.h"
 #include "network/common/RollingXorCipher.h"
 #include "network/net/NetworkMgr_NetworkThread.h"
 #include "network/net/testing/LogCapture.h"
@@ -49,7 +49,7 @@ struct Loopback : ::testing::Test {
 
   void SetUp() override {
     Network::NetworkMgr_NetworkThread::ConnectWaitMs = 2000;
-    CAppClient::IsRunning = true;
+    CAppClientState::IsRunning = true;
     Network::NetworkMgr_NetworkThread::Inst().Start();
     conn->AddUnPackFunc(kHandshake, "Login", "HandShakeOk", std::string("i"));
     conn->AddUnPackFunc(kPair, "Game", "Pair", std::string("ih"));
@@ -62,7 +62,7 @@ struct Loopback : ::testing::Test {
   }
   void TearDown() override {
     conn.reset();
-    CAppClient::IsRunning = false;
+    CAppClientState::IsRunning = false;
     Network::NetworkMgr_NetworkThread::Inst().Clear();
   }
   void Connect() {

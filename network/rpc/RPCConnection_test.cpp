@@ -1,11 +1,12 @@
 // The connection without a network thread: the stream parser over buffers, engine messages, dispatch.
 #include "network/rpc/RPCConnection.h"
+#include "network/rpc/RPCStreamParser_NetworkThread.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "network/CAppClient.h"
+#include "network/net/CAppClientState.h"
 #include "network/common/CBufferMgr.h"
 #include "network/net/testing/LogCapture.h"
 #include "network/net/testing/WireBytes.h"
@@ -42,7 +43,7 @@ class FakeStream : public Network::INetworkStream {
   bool IsRecClosed() const override { return false; }
 };
 
-const LuaRPC& Lua(const NetworkMessage& m) { return std::get<LuaRPC>(m); }
+const LuaRPC& Lua(const NetworkMessage& m) { return *m.Get<LuaRPC>(); }
 
 struct Parser : ::testing::Test {
   RPCConnection conn;
@@ -126,7 +127,7 @@ TEST_F(Parser, TheEnginePingWaitsForItsTwentyTwoBytesHoweverTheyAreSplit) {
     Feed(b, Bytes(ping.begin() + static_cast<long>(cut), ping.end()));
     list = parser->RPCParser(b);
     ASSERT_EQ(list->size(), 1u);
-    auto msg = std::get<std::shared_ptr<IEngineRpcGas2Gac>>((*list)[0]);
+    auto msg = *(*list)[0].Get<std::shared_ptr<IEngineRpcGas2Gac>>();
     ASSERT_EQ(msg->GetRpcId(), EEngineGas2GacRpcId::eGas2GacOCI_Test_Ping);
     auto* p = dynamic_cast<CGas2GacOC_Test_Ping*>(msg.get());
     ASSERT_NE(p, nullptr);
@@ -351,14 +352,14 @@ TEST(RPCConnectionTest, GameConnIsSetAndClearedOnlyByItsOwner) {
   {
     RPCConnection a, b;
     a.SetGameConn();
-    EXPECT_EQ(CAppClient::GasConn, &a);
+    EXPECT_EQ(CAppClientState::GasConn, &a);
     b.ClearGameConn();
-    EXPECT_EQ(CAppClient::GasConn, &a);
+    EXPECT_EQ(CAppClientState::GasConn, &a);
     a.ClearGameConn();
-    EXPECT_EQ(CAppClient::GasConn, nullptr);
+    EXPECT_EQ(CAppClientState::GasConn, nullptr);
     b.SetGameConn();
   }
-  EXPECT_EQ(CAppClient::GasConn, nullptr);  // a destroyed connection is not left behind
+  EXPECT_EQ(CAppClientState::GasConn, nullptr);  // a destroyed connection is not left behind
 }
 
 TEST(RPCConnectionTest, WithoutAStreamNothingIsSentAndAddressesAreEmpty) {

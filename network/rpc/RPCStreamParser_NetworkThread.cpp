@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "network/rpc/CRPC.h"
-#include "network/rpc/RPCConnection.h"
+#include "network/rpc/RPCStreamParser_NetworkThread.h"
 #include "platform/engine/Log.h"
 
 namespace GameApp::Engine::RPC {
@@ -76,7 +76,7 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
           throw std::invalid_argument("HandShakeOk: the first argument is not a 32-bit integer");
         const int32_t key = (*rpc.datas)[0].Get<int32_t>();
         if (key > 255) throw std::overflow_error("Value was either too large or too small for an unsigned byte.");
-        list.emplace_back(std::in_place_type<LuaRPC>, std::move(rpc));
+        list.emplace_back(std::move(rpc));
         if (key >= 0) {
           std::lock_guard<std::mutex> lock(m_Shared->lock);
           // Without a stream there is nothing to switch, and the handshake is still looked for.
@@ -89,7 +89,7 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
         }
         continue;
       }
-      list.emplace_back(std::in_place_type<LuaRPC>, std::move(rpc));
+      list.emplace_back(std::move(rpc));
       continue;
     }
     // Engine RPC: the fixed layout of its message type.
@@ -107,7 +107,7 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
     if (payload > 0)
       message->SetPayload(Platform::ScriptBytes(buffer.ReadPtr() + length, static_cast<size_t>(payload)));
     buffer.Skip(static_cast<int32_t>(length + payload));
-    list.emplace_back(std::in_place_type<std::shared_ptr<IEngineRpcGas2Gac>>, std::move(message));
+    list.emplace_back(std::move(message));
   }
   return list;
 }

@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "network/net/INetworkStream_MainThread.h"
+#include "network/net/INetworkStreamHandler_MainThread.h"
+#include "network/net/INetworkStreamParser_NetworkThread.h"
 
 namespace GameApp::Engine::Network::Testing {
+
+// The message ChunkParser makes: the chunk's bytes.
+struct Chunk {
+  std::vector<uint8_t> bytes;
+};
 
 class RecordingHandler : public INetworkStreamHandler_MainThread {
  public:
@@ -37,9 +43,8 @@ class RecordingHandler : public INetworkStreamHandler_MainThread {
   std::vector<uint8_t> Bytes() const {
     std::vector<uint8_t> out;
     for (auto& m : messages) {
-      const auto& rpc = std::get<RPC::LuaRPC>(m);
-      const auto& b = (*rpc.datas)[0].Get<Platform::ScriptBytes>();
-      out.insert(out.end(), b.Bytes(), b.Bytes() + b.Size());
+      const auto& b = m.Get<Chunk>()->bytes;
+      out.insert(out.end(), b.begin(), b.end());
     }
     return out;
   }
@@ -54,13 +59,8 @@ class ChunkParser : public INetworkStreamParser_NetworkThread {
     NetworkMessageList list;
     while (buffer.DataLength() >= m_Size) {
       if (m_Poison >= 0 && buffer.ReadPtr()[0] == m_Poison) return std::nullopt;
-      RPC::LuaRPC rpc;
-      rpc.id = 100;
-      rpc.len = m_Size;
-      rpc.datas.emplace();
-      rpc.datas->push_back(Platform::ScriptBytes(buffer.ReadPtr(), static_cast<size_t>(m_Size)));
+      list.push_back(Chunk{std::vector<uint8_t>(buffer.ReadPtr(), buffer.ReadPtr() + m_Size)});
       buffer.Skip(m_Size);
-      list.push_back(std::move(rpc));
     }
     return list;
   }
