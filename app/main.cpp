@@ -9,6 +9,7 @@
 
 #include "app/AppOptions.h"
 #include "app/AppScenes.h"
+#include "app/RunWatchdog.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Package.h"
 #include "platform/engine/SceneManager.h"
@@ -17,9 +18,11 @@ namespace {
 
 Platform::Engine* g_engine = nullptr;
 
-// Ends the loop after the current frame, so quit steps run and preferences are written.
+// Ends the loop after the current frame, so quit steps run and preferences are written; a script that
+// holds the frame is ended by the run watchdog.
 extern "C" void OnSignal(int) {
   if (g_engine) g_engine->RequestQuit();
+  GameHost::RunWatchdog::OnStopSignal();
 }
 
 int Fail(const std::string& reason, int status = 1) {
@@ -67,8 +70,12 @@ int main(int argc, char** argv) {
   GameHost::RegisterBindings();
   int first = GameHost::RegisterScenes(engine, options);
   if (!engine.GetScenes().OpenFirstScene(first)) return Fail("the first scene could not be opened");
-  engine.Run({.frames = options.frames, .seconds = options.seconds, .fps = options.fps});
-  engine.Shutdown();
+  const Platform::RunLimits limits{.frames = options.frames, .seconds = options.seconds, .fps = options.fps};
+  {
+    GameHost::RunWatchdog watchdog(engine, limits);  // also watches the shutdown's quit steps
+    engine.Run(limits);
+    engine.Shutdown();
+  }
   g_engine = nullptr;
   return 0;
 }

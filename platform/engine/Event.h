@@ -26,6 +26,13 @@ class Event {
   void Remove(int64_t token) {
     std::erase_if(m_handlers, [token](const auto& h) { return h.first == token; });
   }
+  // The token of the most recently added handler for which `match(handler)` holds; 0 when none does.
+  template <class Match>
+  int64_t FindLast(Match&& match) const {
+    for (auto it = m_handlers.rbegin(); it != m_handlers.rend(); ++it)
+      if (match(it->second)) return it->first;
+    return 0;
+  }
   void Clear() { m_handlers.clear(); }
   size_t Count() const { return m_handlers.size(); }
   bool Empty() const { return m_handlers.empty(); }

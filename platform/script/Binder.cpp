@@ -143,34 +143,8 @@ WrapperRecord* EventOwner(const v8::FunctionCallbackInfo<v8::Value>& info, const
   return static_cast<WrapperRecord*>(self->GetAlignedPointerFromInternalField(0));
 }
 
-bool EventTokens(v8::Isolate* isolate, v8::Local<v8::Object> eventObject, v8::Local<v8::Value> fn, bool add,
-                 int64_t& token) {
-  Binder& binder = EnvCore::From(isolate)->GetBinder();
-  v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  v8::Local<v8::Value> mapValue;
-  if (!eventObject->GetPrivate(context, binder.EventTokensKey()).ToLocal(&mapValue) || !mapValue->IsMap()) return false;
-  v8::Local<v8::Map> map = mapValue.As<v8::Map>();
-  v8::Local<v8::Value> listValue;
-  if (!map->Get(context, fn).ToLocal(&listValue)) return false;
-  v8::Local<v8::Array> list = listValue->IsArray() ? listValue.As<v8::Array>() : v8::Local<v8::Array>();
-  if (add) {
-    if (list.IsEmpty()) {
-      list = v8::Array::New(isolate);
-      Discard(map->Set(context, fn, list));
-    }
-    Discard(list->Set(context, list->Length(), v8::Number::New(isolate, static_cast<double>(token))));
-    return true;
-  }
-  if (list.IsEmpty() || list->Length() == 0) return false;
-  uint32_t last = list->Length() - 1;
-  v8::Local<v8::Value> t;
-  if (!list->Get(context, last).ToLocal(&t)) return false;
-  token = static_cast<int64_t>(t.As<v8::Number>()->Value());
-  if (last == 0)
-    Discard(map->Delete(context, fn));
-  else
-    Discard(list->Set(context, NewString(isolate, "length"), v8::Integer::NewFromUnsigned(isolate, last)));
-  return true;
+bool HoldsFunction(v8::Isolate* isolate, const std::shared_ptr<JsRef>& ref, v8::Local<v8::Value> fn) {
+  return ref && ref->Env() == EnvCore::From(isolate) && ref->Get(isolate)->StrictEquals(fn);
 }
 
 namespace {
@@ -233,6 +207,7 @@ class OverloadSet final : public Callable {
   std::string WidthKey() const override { return {}; }
   std::string TypedSuffix(const Binder*) const override { return {}; }
   v8::FunctionCallback Trampoline() const override { return &Call; }
+  uint32_t BoxMask() const override { return 0; }
 
  private:
   std::vector<Callable*> m_candidates;
@@ -290,7 +265,6 @@ Binder::Binder(EnvCore& env) : m_env(env) {
   v8::Local<v8::ObjectTemplate> eventTemplate = v8::ObjectTemplate::New(isolate);
   eventTemplate->SetInternalFieldCount(kWrapperFields);
   m_eventTemplate.Reset(isolate, eventTemplate);
-  m_eventTokensKey.Reset(isolate, v8::Private::New(isolate, NewString(isolate, "eventTokens")));
   m_eventOwnerKey.Reset(isolate, v8::Private::New(isolate, NewString(isolate, "eventOwner")));
   Discard(context->Global()->Set(context, NewString(isolate, "host"), v8::Object::New(isolate)));
 }
@@ -298,8 +272,6 @@ Binder::Binder(EnvCore& env) : m_env(env) {
 Binder::~Binder() { Clear(); }
 
 ScriptEnv& Binder::Env() const { return *m_env.Owner(); }
-
-v8::Local<v8::Private> Binder::EventTokensKey() const { return m_eventTokensKey.Get(m_env.Isolate()); }
 
 ClassInfo* Binder::FindClass(const std::type_info& type) const {
   auto it = m_byType.find(std::type_index(type));
@@ -630,7 +602,6 @@ v8::Local<v8::Value> Binder::EventObject(v8::Local<v8::Object> owner, EventMembe
   Discard(obj->Set(context, NewString(isolate, "add"), member.addFn.Get(isolate)));
   Discard(obj->Set(context, NewString(isolate, "remove"), member.removeFn.Get(isolate)));
   Discard(obj->SetPrivate(context, m_eventOwnerKey.Get(isolate), owner));  // keeps the owner's wrapper alive
-  Discard(obj->SetPrivate(context, m_eventTokensKey.Get(isolate), v8::Map::New(isolate)));
   Discard(owner->SetPrivate(context, cacheKey, obj));
   return obj;
 }
@@ -677,7 +648,6 @@ void Binder::Clear() {
   }
   m_eventTemplate.Reset();
   m_eventOwnerKey.Reset();
-  m_eventTokensKey.Reset();
 }
 
 // --- registry listing ------------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -65,6 +67,24 @@ class EventMember {
   v8::Global<v8::Private> cacheKey;
 };
 }  // namespace detail
+
+// The parameters of a bound method, static method or constructor that the call only sets, counted
+// from 1 without the receiver: `.Method("TryGetInt32", fn, Platform::Out{1})`. Each must be a box
+// parameter (a non-const reference to a value type); the script's box is written, never read. Box
+// parameters without the mark are ref parameters: read first, then written.
+class Out {
+ public:
+  Out(std::initializer_list<int> params) {
+    for (int p : params) {
+      if (p < 1 || p > 32) throw std::invalid_argument("Platform::Out: parameters are counted from 1");
+      m_mask |= 1u << (p - 1);
+    }
+  }
+  uint32_t Mask() const { return m_mask; }
+
+ private:
+  uint32_t m_mask = 0;
+};
 
 template <class T>
 class ClassBuilder;
@@ -156,7 +176,6 @@ class Binder {
   v8::Local<v8::Value> NewHostFunction(std::unique_ptr<detail::Callable> callable);
   v8::Local<v8::Value> EventObject(v8::Local<v8::Object> owner, detail::EventMember& member);
   size_t LiveWrappers() const { return m_records.size(); }
-  v8::Local<v8::Private> EventTokensKey() const;
   // Drops every wrapper and host function (dispose).
   void Clear();
 
@@ -186,7 +205,7 @@ class Binder {
   std::unordered_set<HostFunction*> m_hostFunctions;
   std::vector<std::unique_ptr<detail::Callable>> m_overloadSets;
   v8::Global<v8::ObjectTemplate> m_eventTemplate;
-  v8::Global<v8::Private> m_eventOwnerKey, m_eventTokensKey;
+  v8::Global<v8::Private> m_eventOwnerKey;
 };
 
 template <class T>
@@ -242,25 +261,28 @@ class ClassBuilder {
   }
   // A factory returning std::shared_ptr<T>.
   template <class F>
-  ClassBuilder& Constructor(F factory) {
+  ClassBuilder& Constructor(F factory, Out out = {}) {
     using Tr = detail::CallableTraits<F>;
     auto& m = m_binder.AddMember(m_data, Binder::MemberKind::Constructor, "constructor");
     m.overloads.push_back(
         std::make_unique<detail::CtorCallable<T, F, typename Tr::Args>>(std::move(factory), m_data.info->scriptName));
+    MarkOut(*m.overloads.back(), out);
     return *this;
   }
 
   // A member function of T (or of a base), or a callable taking T&, const T& or T* first.
   template <class F>
-  ClassBuilder& Method(const std::string& name, F fn) {
+  ClassBuilder& Method(const std::string& name, F fn, Out out = {}) {
     auto& m = m_binder.AddMember(m_data, Binder::MemberKind::Method, name);
     m.overloads.push_back(MakeMethod(std::move(fn), Display(name)));
+    MarkOut(*m.overloads.back(), out);
     return *this;
   }
   template <class F>
-  ClassBuilder& StaticMethod(const std::string& name, F fn) {
+  ClassBuilder& StaticMethod(const std::string& name, F fn, Out out = {}) {
     auto& m = m_binder.AddMember(m_data, Binder::MemberKind::StaticMethod, name);
     m.overloads.push_back(MakeStatic(std::move(fn), Display(name)));
+    MarkOut(*m.overloads.back(), out);
     return *this;
   }
 
@@ -354,6 +376,12 @@ class ClassBuilder {
  private:
   std::string Display(const std::string& name) const { return m_data.info->scriptName + "." + name; }
 
+  static void MarkOut(detail::Callable& c, Out out) {
+    if (out.Mask() & ~c.BoxMask())
+      throw std::logic_error(c.display + ": Platform::Out marks a parameter that is not a box { value }");
+    c.outMask = out.Mask();
+  }
+
   // Shapes of callback parameters and fields are registered with the class, so that every
   // environment that has the class accepts them.
   template <class P>
@@ -438,19 +466,44 @@ class EventMemberOf final : public EventMember {
   std::function<E&(T*)> m_access;
 };
 
+// A script handler of an object's event that hands the object to the handlers by reference: while it
+// runs, wrapping the object uses its owner.
 template <class... A>
-std::function<void(A...)> WithOwnerHint(std::function<void(A...)> handler, void* ptr, std::weak_ptr<void> owner) {
-  return [handler = std::move(handler), ptr, owner = std::move(owner)](A... args) {
+struct OwnerHintedHandler {
+  JsFunctor<void, A...> handler;
+  void* ptr;
+  std::weak_ptr<void> owner;
+  void operator()(A... args) const {
     ScopedOwnerHint hint(ptr, owner.lock());
     handler(args...);
-  };
+  }
+};
+
+// Whether `ref` holds the script function `fn` of this isolate's environment.
+bool HoldsFunction(v8::Isolate* isolate, const std::shared_ptr<JsRef>& ref, v8::Local<v8::Value> fn);
+
+// The subscription of `fn` is found in the C++ event itself, never in the script wrapper: a
+// wrapper collected and made anew removes what the old one added. remove(fn) takes back the most
+// recent subscription of fn, as removing a handler from a multicast delegate does.
+template <class... A>
+int64_t FindScriptHandler(v8::Isolate* isolate, const Platform::Event<A...>& event, v8::Local<v8::Value> fn) {
+  return event.FindLast([&](const std::function<void(A...)>& h) {
+    if (const auto* js = h.template target<JsFunctor<void, A...>>()) return HoldsFunction(isolate, js->ref, fn);
+    if (const auto* hinted = h.template target<OwnerHintedHandler<A...>>())
+      return HoldsFunction(isolate, hinted->handler.ref, fn);
+    return false;
+  });
 }
 
-// Event objects keep their tokens in a Map from function to the tokens added with it; remove(fn)
-// takes back the most recent one, as removing a handler from a multicast delegate does.
-bool EventTokens(v8::Isolate* isolate, v8::Local<v8::Object> eventObject, v8::Local<v8::Value> fn, bool add,
-                 int64_t& token);
 WrapperRecord* EventOwner(const v8::FunctionCallbackInfo<v8::Value>& info, const std::string& display);
+
+template <class... A>
+std::function<void(A...)> MakeOwnerHinted(std::function<void(A...)> handler, void* ptr, std::weak_ptr<void> owner,
+                                          std::function<void(A...)>*) {
+  const auto* js = handler.template target<JsFunctor<void, A...>>();
+  if (!js) return handler;
+  return OwnerHintedHandler<A...>{*js, ptr, std::move(owner)};
+}
 
 template <class T, class E>
 void EventMemberOf<T, E>::Run(const v8::FunctionCallbackInfo<v8::Value>& info, bool add) {
@@ -466,20 +519,17 @@ void EventMemberOf<T, E>::Run(const v8::FunctionCallbackInfo<v8::Value>& info, b
     v8::Local<v8::Value> fn = info[0];
     if (!fn->IsFunction()) ThrowExpected(isolate, "a function", fn);
     E& event = m_access(self);
-    int64_t token = 0;
     if (add) {
-      auto handler = Convert<typename E::Handler>::From(isolate, fn);
+      typename E::Handler handler = Convert<typename E::Handler>::From(isolate, fn);
       if (r && r->owner && !r->cls->weakRef) {
         // The object may hand itself to its handlers by reference: let them wrap it with its owner.
-        std::weak_ptr<void> owner = r->owner;
-        handler = WithOwnerHint(std::move(handler), r->ptr, std::move(owner));
+        handler = MakeOwnerHinted(std::move(handler), r->ptr, r->owner, static_cast<typename E::Handler*>(nullptr));
       }
-      token = event.Add(std::move(handler));
-      EventTokens(isolate, info.This(), fn, true, token);
+      event.Add(std::move(handler));
     } else {
-      bool removed = EventTokens(isolate, info.This(), fn, false, token);
-      if (removed) event.Remove(token);
-      info.GetReturnValue().Set(removed);
+      const int64_t token = FindScriptHandler(isolate, event, fn);
+      if (token) event.Remove(token);
+      info.GetReturnValue().Set(token != 0);
     }
   } catch (const ScriptTypeError& e) {
     RaiseInScript(isolate,

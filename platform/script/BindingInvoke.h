@@ -34,10 +34,13 @@ struct Param {
   static void WriteBack(v8::Isolate*, Stored&) {}
   static std::string Name(const Binder* b) { return Convert<Bare>::Name(b); }
   static constexpr bool kNumeric = std::is_arithmetic_v<Bare> && !std::is_same_v<Bare, bool>;
+  static constexpr bool kBox = false;
 };
 
-// A non-const reference to a value type: an out/ref parameter, passed as a box `{ value }`. The
-// call reads `value` (undefined gives the type's default) and writes it back afterwards.
+// A non-const reference to a value type, passed as a box `{ value }` that the call writes when it
+// returns. A ref parameter reads `value` first (undefined gives the type's default); an out parameter
+// (marked with Platform::Out at registration) never reads it, so whatever the box held (null, a value
+// of another type, nothing) is ignored and the call starts from the type's default.
 template <class T>
 struct Param<T&, std::enable_if_t<!std::is_const_v<T> && IsValueType<T>::value>> {
   struct Stored {
@@ -47,9 +50,10 @@ struct Param<T&, std::enable_if_t<!std::is_const_v<T> && IsValueType<T>::value>>
   static int Match(v8::Isolate*, v8::Local<v8::Value> v) {
     return (v->IsObject() && !v->IsArray() && !v->IsFunction() && !RecordOf(v)) ? kExact : kNoMatch;
   }
-  static Stored Get(v8::Isolate* isolate, v8::Local<v8::Value> v) {
-    if (!v->IsObject() || v->IsArray() || v->IsFunction()) ThrowExpected(isolate, "a box { value }", v);
+  static Stored Get(v8::Isolate* isolate, v8::Local<v8::Value> v, bool out) {
+    if (!v->IsObject() || v->IsArray() || v->IsFunction() || RecordOf(v)) ThrowExpected(isolate, "a box { value }", v);
     Stored s{v.As<v8::Object>()};
+    if (out) return s;
     v8::Local<v8::Value> current;
     if (!s.box->Get(isolate->GetCurrentContext(), NewString(isolate, "value")).ToLocal(&current))
       throw ScriptTypeError("box value unreadable");
@@ -61,7 +65,9 @@ struct Param<T&, std::enable_if_t<!std::is_const_v<T> && IsValueType<T>::value>>
     Discard(s.box->Set(isolate->GetCurrentContext(), NewString(isolate, "value"), Convert<T>::To(isolate, s.value)));
   }
   static std::string Name(const Binder* b) { return "ref " + Convert<T>::Name(b); }
+  static std::string OutName(const Binder* b) { return "out " + Convert<T>::Name(b); }
   static constexpr bool kNumeric = false;
+  static constexpr bool kBox = true;
 };
 
 // A reference to a bound class: a host object, never null.
@@ -75,6 +81,7 @@ struct Param<T&, std::enable_if_t<kIsObjectType<std::remove_const_t<T>>>> {
   static void WriteBack(v8::Isolate*, Stored&) {}
   static std::string Name(const Binder* b) { return Convert<U>::Name(b); }
   static constexpr bool kNumeric = false;
+  static constexpr bool kBox = false;
 };
 
 template <>
@@ -86,6 +93,7 @@ struct Param<std::string_view> {
   static void WriteBack(v8::Isolate*, Stored&) {}
   static std::string Name(const Binder*) { return "string"; }
   static constexpr bool kNumeric = false;
+  static constexpr bool kBox = false;
 };
 
 template <>
@@ -97,6 +105,7 @@ struct Param<const char*> {
   static void WriteBack(v8::Isolate*, Stored&) {}
   static std::string Name(const Binder*) { return "string"; }
   static constexpr bool kNumeric = false;
+  static constexpr bool kBox = false;
 };
 
 // --- results and callback arguments ----------------------------------------------------------------
@@ -165,8 +174,11 @@ class Callable {
   // "_int32_float": the suffix of the typed name of a numeric-width twin.
   virtual std::string TypedSuffix(const Binder* b) const = 0;
   virtual v8::FunctionCallback Trampoline() const = 0;
+  // Bit i set: parameter i (from 0) is a box { value }.
+  virtual uint32_t BoxMask() const = 0;
 
   int arity = 0;
+  uint32_t outMask = 0;     // the box parameters that are out parameters (Platform::Out)
   bool isInstance = false;  // an instance member: its template carries the class's signature
   std::string display;      // "Test.Widget.Add", for errors
 };
@@ -179,24 +191,34 @@ struct ArgPack {
   using Tuple = std::tuple<typename Param<A>::Stored...>;
   static constexpr size_t kCount = sizeof...(A);
 
+  static constexpr uint32_t kBoxMask = [] {
+    uint32_t mask = 0, bit = 1;
+    ((mask |= Param<A>::kBox ? bit : 0, bit <<= 1), ...);
+    return mask;
+  }();
+
   template <size_t I, class P>
   static typename Param<P>::Stored GetAt(v8::Isolate* isolate, const v8::FunctionCallbackInfo<v8::Value>& info,
-                                         size_t& index) {
+                                         size_t& index, uint32_t outMask) {
     index = I;
-    return Param<P>::Get(isolate, info[static_cast<int>(I)]);
+    if constexpr (Param<P>::kBox)
+      return Param<P>::Get(isolate, info[static_cast<int>(I)], ((outMask >> I) & 1) != 0);
+    else
+      return Param<P>::Get(isolate, info[static_cast<int>(I)]);
   }
   template <size_t... I>
-  static Tuple Read(const v8::FunctionCallbackInfo<v8::Value>& info, const std::string& display,
+  static Tuple Read(const v8::FunctionCallbackInfo<v8::Value>& info, const std::string& display, uint32_t outMask,
                     std::index_sequence<I...>) {
     v8::Isolate* isolate = info.GetIsolate();
     if constexpr (kCount == 0) {
       (void)isolate;
       (void)display;
+      (void)outMask;
       return Tuple{};
     } else {
       size_t index = 0;
       try {
-        return Tuple{GetAt<I, A>(isolate, info, index)...};
+        return Tuple{GetAt<I, A>(isolate, info, index, outMask)...};
       } catch (const ScriptTypeError& e) {
         throw ScriptTypeError(display + ": argument " + std::to_string(index + 1) + ": " + e.what());
       } catch (const ScriptRangeError& e) {
@@ -223,10 +245,19 @@ struct ArgPack {
     }
     return total;
   }
-  static std::string Names(const Binder* b) {
+  template <class P>
+  static std::string NameAt(const Binder* b, bool out) {
+    if constexpr (Param<P>::kBox)
+      return out ? Param<P>::OutName(b) : Param<P>::Name(b);
+    else
+      return Param<P>::Name(b);
+  }
+  static std::string Names(const Binder* b, uint32_t outMask) {
     std::string out;
-    ((out += (out.empty() ? "" : ", "), out += Param<A>::Name(b)), ...);
+    size_t i = 0;
+    ((out += (out.empty() ? "" : ", "), out += NameAt<A>(b, ((outMask >> i++) & 1) != 0)), ...);
     (void)b;
+    (void)outMask;
     return out;
   }
   static std::string WidthKey() {
@@ -258,8 +289,9 @@ template <class R, class... A>
 struct CallBody {
   using Pack = ArgPack<A...>;
   template <class Fn>
-  static void Run(const v8::FunctionCallbackInfo<v8::Value>& info, const std::string& display, Fn&& call) {
-    auto args = Pack::Read(info, display, std::index_sequence_for<A...>{});
+  static void Run(const v8::FunctionCallbackInfo<v8::Value>& info, const std::string& display, uint32_t outMask,
+                  Fn&& call) {
+    auto args = Pack::Read(info, display, outMask, std::index_sequence_for<A...>{});
     v8::Isolate* isolate = info.GetIsolate();
     if constexpr (std::is_void_v<R>) {
       std::apply([&](auto&... s) { call(Param<A>::Pass(s)...); }, args);
@@ -307,7 +339,8 @@ class ArgsCallable : public Callable {
   int Score(const v8::FunctionCallbackInfo<v8::Value>& info) const override {
     return ArgPack<A...>::Score(info, std::index_sequence_for<A...>{});
   }
-  std::string Params(const Binder* b) const override { return ArgPack<A...>::Names(b); }
+  std::string Params(const Binder* b) const override { return ArgPack<A...>::Names(b, this->outMask); }
+  uint32_t BoxMask() const override { return ArgPack<A...>::kBoxMask; }
   std::string WidthKey() const override { return ArgPack<A...>::WidthKey(); }
   std::string TypedSuffix(const Binder* b) const override { return ArgPack<A...>::TypedSuffix(b); }
   v8::FunctionCallback Trampoline() const override { return &Call; }
@@ -327,7 +360,7 @@ class MethodCallable<T, F, R, TypeList<A...>> final
   void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) override {
     try {
       T* self = UnwrapThis<T>(info, m_typeId, this->display);
-      CallBody<R, A...>::Run(info, this->display, [&](auto&&... p) -> decltype(auto) {
+      CallBody<R, A...>::Run(info, this->display, this->outMask, [&](auto&&... p) -> decltype(auto) {
         return CallWithSelf<T>(m_fn, self, std::forward<decltype(p)>(p)...);
       });
     } catch (...) {
@@ -350,7 +383,7 @@ class StaticCallable<F, R, TypeList<A...>> final : public ArgsCallable<StaticCal
   StaticCallable(F fn, std::string name) : ArgsCallable<StaticCallable, A...>(std::move(name)), m_fn(std::move(fn)) {}
   void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) override {
     try {
-      CallBody<R, A...>::Run(info, this->display,
+      CallBody<R, A...>::Run(info, this->display, this->outMask,
                              [&](auto&&... p) -> decltype(auto) { return m_fn(std::forward<decltype(p)>(p)...); });
     } catch (...) {
       RaiseInScript(info.GetIsolate(), std::current_exception());
@@ -376,7 +409,7 @@ class CtorCallable<T, F, TypeList<A...>> final : public ArgsCallable<CtorCallabl
   void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) override {
     try {
       if (!info.IsConstructCall()) throw ScriptTypeError(this->display + ": a constructor must be called with 'new'");
-      auto args = ArgPack<A...>::Read(info, this->display, std::index_sequence_for<A...>{});
+      auto args = ArgPack<A...>::Read(info, this->display, this->outMask, std::index_sequence_for<A...>{});
       std::shared_ptr<T> made = std::apply([&](auto&... s) { return m_fn(Param<A>::Pass(s)...); }, args);
       if (!made) throw ScriptError(this->display + ": the constructor made no object");
       ArgPack<A...>::WriteBack(info.GetIsolate(), args, std::index_sequence_for<A...>{});

@@ -3,9 +3,11 @@
 // and binding layer. Main thread only. Not part of the public API: use ScriptEnv.
 #include <v8.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,31 @@ struct ShapeTag {
   static inline const char tag = 0;
 };
 
+// What the script watchdog (ScriptWatchdog.cpp) sees of an environment's script runs. A run is the
+// time from the host's outermost entry into the scripts to its return. Guarded by `mutex`, which the
+// main thread takes only when a run starts or ends.
+struct ScriptRunState {
+  std::mutex mutex;
+  bool running = false;
+  uint64_t serial = 0;            // counts runs
+  uint64_t terminatedSerial = 0;  // the run the watchdog ended
+  uint64_t watchedSerial = 0;     // the run the watchdog saw last, and since when (its clock, seconds)
+  double watchedSince = 0;
+  std::atomic<bool> abortPause{false};  // set by the watchdog: a debugger pause must end
+};
+
+// One script run for the watchdog; nested scopes belong to the outermost one. Main thread only.
+class RunScope {
+ public:
+  explicit RunScope(EnvCore* env);
+  ~RunScope();
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  EnvCore* m_env;
+};
+
 // Counts how deep host code has entered scripts; when the outermost entry returns, pending
 // microtasks run (as they would when a browser's or Node's stack empties).
 class CallScope {
@@ -71,6 +98,7 @@ class CallScope {
   CallScope& operator=(const CallScope&) = delete;
 
  private:
+  RunScope m_run;
   EnvCore* m_env;
 };
 
@@ -94,6 +122,7 @@ class EnvCore {
   ScriptInspector* Inspector() const { return m_inspector.get(); }
   double NowMs() const { return m_clockMs(); }
   int CallDepth() const { return m_callDepth; }
+  ScriptRunState& RunState() { return m_runState; }
 
   void Start(int debugPort);
   void Dispose();
@@ -139,6 +168,7 @@ class EnvCore {
 
  private:
   friend class CallScope;
+  friend class RunScope;
 
   ScriptEnv* m_owner;
   std::shared_ptr<ModuleLoader> m_loader;
@@ -149,6 +179,8 @@ class EnvCore {
   v8::Global<v8::Context> m_context;
   bool m_alive = false;
   int m_callDepth = 0;
+  int m_runDepth = 0;
+  ScriptRunState m_runState;
   bool m_inMicrotasks = false;
   JsRef* m_refs = nullptr;
   size_t m_liveRefs = 0;
@@ -162,6 +194,10 @@ class EnvCore {
   std::unique_ptr<ScriptInspector> m_inspector;
   ThreadChecker m_thread;
 };
+
+// The environments the script watchdog may end runs of (ScriptWatchdog.cpp). Thread-safe.
+void WatchEnvironment(EnvCore* env);
+void ForgetEnvironment(EnvCore* env);
 
 // Drops a V8 result on purpose (V8 marks them warn_unused_result, which a (void) cast does not
 // silence in GCC).

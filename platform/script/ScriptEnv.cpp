@@ -83,7 +83,7 @@ void JsRef::LogDisposedOnce(const char* what) {
                " was called after its environment was disposed; the call does nothing");
 }
 
-CallScope::CallScope(EnvCore* env) : m_env(env) { ++m_env->m_callDepth; }
+CallScope::CallScope(EnvCore* env) : m_run(env), m_env(env) { ++m_env->m_callDepth; }
 CallScope::~CallScope() {
   if (--m_env->m_callDepth == 0 && m_env->Alive()) m_env->RunMicrotasks();
 }
@@ -116,6 +116,7 @@ void EnvCore::Start(int debugPort) {
   m_isolate->AddMessageListener(&MessageHook);
   m_isolate->SetCaptureStackTraceForUncaughtExceptions(true, 16);
   ++g_liveEnvs;
+  WatchEnvironment(this);
 
   v8::Isolate::Scope isolateScope(m_isolate);
   v8::HandleScope handles(m_isolate);
@@ -167,6 +168,7 @@ void EnvCore::Dispose() {
   m_modules.reset();
   m_timers.reset();
   m_context.Reset();
+  ForgetEnvironment(this);
   m_isolate->Dispose();
   m_isolate = nullptr;
   delete m_allocator;
@@ -230,7 +232,11 @@ ScriptError EnvCore::MakeError(v8::Local<v8::Value> exception, v8::Local<v8::Mes
   return ScriptError(std::move(text), std::move(stack), std::make_shared<JsRef>(this, exception));
 }
 
-void EnvCore::ThrowToScript(std::exception_ptr error) { m_isolate->ThrowException(ErrorValue(error)); }
+void EnvCore::ThrowToScript(std::exception_ptr error) {
+  // A terminated run keeps unwinding: an ordinary exception thrown now could be caught by a script.
+  if (m_isolate->IsExecutionTerminating()) return;
+  m_isolate->ThrowException(ErrorValue(error));
+}
 
 v8::Local<v8::Value> EnvCore::ErrorValue(std::exception_ptr error) {
   v8::Local<v8::Value> exception;
@@ -277,6 +283,7 @@ void EnvCore::LogUncaught(v8::Local<v8::Value> exception, v8::Local<v8::Message>
 
 void EnvCore::RunMicrotasks(bool reportRejections) {
   if (m_inMicrotasks || !m_alive) return;
+  RunScope run(this);
   m_inMicrotasks = true;
   m_isolate->PerformMicrotaskCheckpoint();
   m_inMicrotasks = false;
@@ -531,6 +538,7 @@ std::string ScriptEnv::EvalText(const std::string& code, const std::string& chun
 void ScriptEnv::Tick() {
   CheckUsable();
   ScriptScope scope(*this);
+  detail::RunScope run(m_core.get());
   v8::Isolate* isolate = Isolate();
   if (auto* inspector = m_core->Inspector()) inspector->Poll();
   while (v8::platform::PumpMessageLoop(detail::RuntimePlatform(), isolate)) {

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/Exception.h"
+
 namespace Platform {
 
 namespace detail {
@@ -11,23 +13,19 @@ struct JsRef;
 }
 
 // A script exception that reached C++: the script's message (`e.message`, or the text of a thrown
-// non-error) and its stack. Thrown back into the scripts of the same environment uncaught, it rethrows
-// the original exception value.
-class ScriptError : public std::runtime_error {
+// non-error) and its stack (an engine Exception, so every catch that logs one logs the stack too).
+// Thrown back into the scripts of the same environment uncaught, it rethrows the original exception
+// value.
+class ScriptError : public Platform::Exception {
  public:
   explicit ScriptError(std::string message, std::string stack = {}, std::shared_ptr<detail::JsRef> exception = {})
-      : std::runtime_error(message),
-        m_message(std::move(message)),
-        m_stack(std::move(stack)),
-        m_exception(std::move(exception)) {}
+      : Platform::Exception(message, std::move(stack)), m_message(std::move(message)), m_exception(std::move(exception)) {}
 
   const std::string& Message() const { return m_message; }
-  const std::string& Stack() const { return m_stack; }
   const std::shared_ptr<detail::JsRef>& ExceptionValue() const { return m_exception; }
 
  private:
   std::string m_message;
-  std::string m_stack;
   std::shared_ptr<detail::JsRef> m_exception;
 };
 

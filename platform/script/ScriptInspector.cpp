@@ -148,6 +148,11 @@ void ScriptInspector::runMessageLoopOnPause(int) {
   m_quitPause = false;
   v8::Isolate* isolate = m_env.Isolate();
   while (!m_quitPause && !m_sessions.empty()) {
+    if (m_env.RunState().abortPause.load()) {
+      // The watchdog ends this run: let it go on to its termination.
+      for (auto& [id, session] : m_sessions) session->session->resume();
+      break;
+    }
     m_server.WaitForEvents(std::chrono::milliseconds(50));
     for (const auto& event : m_server.TakeEvents()) {
       Handle(event);

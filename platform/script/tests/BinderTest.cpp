@@ -111,7 +111,18 @@ TEST_F(BinderTest, BoxesBigIntBytesAndArrays) {
     eq(w.TryParse('x', untouched), false); eq(untouched.value, 0, 'an out box is always written');
     const a = { value: 'left' }, b = { value: 'right' };
     w.Swap(a, b); eq(a.value, 'right'); eq(b.value, 'left', 'ref parameters');
+    throws(() => w.Swap({ value: 5 }, b), /argument 1: expected a string, got number/, 'a ref box is read');
     throws(() => w.TryParse('1', 5), /expected a box/);
+    throws(() => w.TryParse('1', w), /expected a box/, 'a host object is no box');
+    // An out box is only written: what it held is never read, whatever its type.
+    for (const initial of [{ value: null }, { value: 'wrong type' }, { value: 12345 }, {}]) {
+      const what = JSON.stringify(initial);
+      eq(w.TryParse('x', initial), false, what); eq(initial.value, 0, what);
+      const text = { ...initial }, bytes = { ...initial }, big = { ...initial };
+      w.Fill(text, bytes, big);
+      eq(text.value, 'filled', 'string ' + what); eq(Array.from(bytes.value).join(), '1,2', 'bytes ' + what);
+      eq(big.value, 5n, 'int64 ' + what);
+    }
     eq(w.Twice64(2n ** 40n), 2n ** 41n, 'BigInt both ways');
     eq(w.Twice64(21), 42n, 'numbers are accepted for int64');
     eq(w.Max64(), 2n ** 64n - 1n, 'uint64');
@@ -167,6 +178,44 @@ TEST_F(BinderTest, EventsAndCallbackFields) {
     w.Transform = (v) => v * 10; eq(w.ApplyTransform(4), 40, 'callback with a result');
     eq(w.CallBack((v) => v + 1, 1), 2, 'callback parameter');
     throws(() => w.CallBack((v) => 'nan', 1), /callback result: expected int32/);
+  )JS");
+}
+
+TEST_F(BinderTest, OutMarksOnlyBoxParameters) {
+  auto bind = [](Platform::Binder& b) {
+    b.Class<Sample::Widget>("Bad.Widget").Method("Add", &Sample::Widget::Add, Platform::Out{1});
+  };
+  Platform::ScriptEnvOptions options;
+  options.globalBindings = false;
+  options.bindings = {bind};
+  EXPECT_THROW(ScriptEnv(loader, options), std::logic_error);
+  std::string listing = env->GetBinder().DumpRegistry();
+  EXPECT_NE(listing.find("method TryParse(string, out int32): bool"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("method Swap(ref string, ref string)"), std::string::npos) << listing;
+}
+
+// A subscription belongs to the C++ object: a wrapper collected and made anew removes what the old
+// one added.
+TEST_F(BinderTest, EventSubscriptionsOutliveTheirWrapper) {
+  RunJs(*env, R"JS(
+    globalThis.seen = [];
+    globalThis.f = (v) => seen.push('f' + v);
+    (() => {
+      const w = new host.Sample.Widget(5);
+      host.Sample.Widget.Keep(w);
+      w.Changed.add(f);
+      w.tag = 'first wrapper';
+    })();
+  )JS");
+  env->CollectGarbage();
+  RunJs(*env, R"JS(
+    const w = host.Sample.Widget.KeptAt(0);
+    eq(w.tag, undefined, 'the wrapper was collected and made anew');
+    w.Fire(1);
+    eq(w.Changed.remove(f), true, 'remove through the new wrapper');
+    w.Fire(2);
+    eq(seen.join(), 'f1');
+    eq(w.Changed.remove(f), false);
   )JS");
 }
 

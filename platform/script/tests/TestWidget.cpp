@@ -27,6 +27,13 @@ bool Widget::TryParse(const std::string& text, int32_t& outValue) const {
   }
 }
 
+void Widget::Fill(std::string& text, std::optional<Platform::ScriptBytes>& bytes, int64_t& big) const {
+  // Out parameters start from the type's default whatever the script's box held.
+  text += "filled";
+  if (!bytes) bytes.emplace(std::vector<uint8_t>{1, 2});
+  big += 5;
+}
+
 Platform::ScriptBytes Widget::Reverse(const Platform::ScriptBytes& bytes) const {
   std::vector<uint8_t> out(bytes.Bytes(), bytes.Bytes() + bytes.Size());
   std::reverse(out.begin(), out.end());
@@ -75,8 +82,9 @@ void BindTestWidget(Platform::Binder& binder) {
       .Method("Put", static_cast<std::string (Widget::*)(int64_t)>(&Widget::Put))
       .Method("Put", static_cast<std::string (Widget::*)(float)>(&Widget::Put))
       .Method("Put", static_cast<std::string (Widget::*)(double)>(&Widget::Put))
-      .Method("TryParse", &Widget::TryParse)
+      .Method("TryParse", &Widget::TryParse, Platform::Out{2})
       .Method("Swap", &Widget::Swap)
+      .Method("Fill", &Widget::Fill, Platform::Out{1, 2, 3})
       .Method("Twice64", &Widget::Twice64)
       .Method("Max64", &Widget::Max64)
       .Method("Reverse", &Widget::Reverse)
@@ -96,6 +104,7 @@ void BindTestWidget(Platform::Binder& binder) {
       .Method("Scaled", [](const Widget& w, int32_t factor) { return w.id * factor; })
       .StaticMethod("Make", &Widget::Make)
       .StaticMethod("Keep", &Widget::Keep)
+      .StaticMethod("KeptAt", [](int32_t i) { return Widget::Kept().at(static_cast<size_t>(i)); })
       .Field("id", &Widget::id)
       .Field("name", &Widget::name)
       .ReadonlyField("serial", &Widget::serial)

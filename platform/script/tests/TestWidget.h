@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class Widget : public Base {
   std::string Put(double) { return "double"; }
   bool TryParse(const std::string& text, int32_t& outValue) const;
   void Swap(std::string& a, std::string& b) const { std::swap(a, b); }
+  // Three out parameters of different kinds.
+  void Fill(std::string& text, std::optional<Platform::ScriptBytes>& bytes, int64_t& big) const;
   int64_t Twice64(int64_t v) const { return v * 2; }
   uint64_t Max64() const { return UINT64_MAX; }
   Platform::ScriptBytes Reverse(const Platform::ScriptBytes& bytes) const;
