@@ -2,13 +2,13 @@
 // text encodings. JavaScript numbers carry no width, so every fixed-width writer and reader is bound
 // under a name that says its type (WriteInt32, TryGetUInt16, GetBytesInt64, ...); `Write` and
 // `TryGet` keep the overloads that the kinds of their arguments tell apart (bool, text, byte array).
+#include "network/bindings.h"
 #include "network/common/CBuffer.h"
 #include "network/common/CBufferMgr.h"
 #include "network/common/RollingXorCipher.h"
 #include "network/common/TextEncoding.h"
 #include "network/common/ZeltConvert.h"
 #include "platform/script/Binder.h"
-#include "network/bindings.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void BindCBuffer(Platform::Binder& b) {
       .Method("Skip", &CBuffer::Skip)
       .Method("Peek", [](const CBuffer& c, int32_t len) { return c.Peek(len); })
       .Method("Peek", [](const CBuffer& c, const ScriptBytes& buf, int32_t from) { return c.Peek(buf, from); })
-      .Method("CopyBytes", &CBuffer::CopyBytes)
+      .Method("CopyBytes", &CBuffer::CopyBytes, Platform::Out{1})
       .Method("printdata", &CBuffer::printdata)
       // Fixed-width writers
       .Method("WriteByte", Writer<uint8_t>())
@@ -93,31 +93,48 @@ void BindCBuffer(Platform::Binder& b) {
               [](CBuffer& c, const std::string& s, const TextEncoding* e) { return c.WriteWString(s, e); })
       .Method("WriteuBytes", &CBuffer::WriteuBytes)
       .Method("WriteUBytes", &CBuffer::WriteUBytes)
-      // Readers (start and the result are boxes { value })
-      .Method("TryGetUInt16At",
-              [](const CBuffer& c, uint16_t& ret, int32_t fromIndex) { return c.TryGet(ret, fromIndex); })
-      .Method("TryGetBool", Reader<bool>())
-      .Method("TryGetByte", Reader<uint8_t>())
-      .Method("TryGetInt16", Reader<int16_t>())
-      .Method("TryGetUInt16", Reader<uint16_t>())
-      .Method("TryGetInt32", Reader<int32_t>())
-      .Method("TryGetUInt32", Reader<uint32_t>())
-      .Method("TryGetInt64", Reader<int64_t>())
-      .Method("TryGetUInt64", Reader<uint64_t>())
-      .Method("TryGetFloat", Reader<float>())
-      .Method("TryGetDouble", Reader<double>())
-      .Method("TryGetString", [](const CBuffer& c, Text& ret, int32_t& start) { return c.TryGet(ret, start); })
-      .Method("TryGetString", [](const CBuffer& c, Text& ret, int32_t& start,
-                                 const TextEncoding* e) { return c.TryGet(ret, start, e); })
-      .Method("TryGetWString", [](const CBuffer& c, Text& ret, int32_t& start) { return c.TryGetWString(ret, start); })
-      .Method("TryGetWString", [](const CBuffer& c, Text& ret, int32_t& start,
-                                  const TextEncoding* e) { return c.TryGetWString(ret, start, e); })
-      .Method("TryGetAString", [](const CBuffer& c, Text& ret, int32_t& start) { return c.TryGetAString(ret, start); })
-      .Method("TryGetAString", [](const CBuffer& c, Text& ret, int32_t& start,
-                                  const TextEncoding* e) { return c.TryGetAString(ret, start, e); })
-      .Method("TryGetBytes", &CBuffer::TryGetBytes)
-      .Method("TryGetUBytes", &CBuffer::TryGetUBytes)
-      .Method("TryGetABytes", &CBuffer::TryGetABytes)
+      // Readers: the result is an out box, start a ref box ({ value })
+      .Method(
+          "TryGetUInt16At", [](const CBuffer& c, uint16_t& ret, int32_t fromIndex) { return c.TryGet(ret, fromIndex); },
+          Platform::Out{1})
+      .Method("TryGetBool", Reader<bool>(), Platform::Out{1})
+      .Method("TryGetByte", Reader<uint8_t>(), Platform::Out{1})
+      .Method("TryGetInt16", Reader<int16_t>(), Platform::Out{1})
+      .Method("TryGetUInt16", Reader<uint16_t>(), Platform::Out{1})
+      .Method("TryGetInt32", Reader<int32_t>(), Platform::Out{1})
+      .Method("TryGetUInt32", Reader<uint32_t>(), Platform::Out{1})
+      .Method("TryGetInt64", Reader<int64_t>(), Platform::Out{1})
+      .Method("TryGetUInt64", Reader<uint64_t>(), Platform::Out{1})
+      .Method("TryGetFloat", Reader<float>(), Platform::Out{1})
+      .Method("TryGetDouble", Reader<double>(), Platform::Out{1})
+      .Method(
+          "TryGetString", [](const CBuffer& c, Text& ret, int32_t& start) { return c.TryGet(ret, start); },
+          Platform::Out{1})
+      .Method(
+          "TryGetString",
+          [](const CBuffer& c, Text& ret, int32_t& start, const TextEncoding* e) { return c.TryGet(ret, start, e); },
+          Platform::Out{1})
+      .Method(
+          "TryGetWString", [](const CBuffer& c, Text& ret, int32_t& start) { return c.TryGetWString(ret, start); },
+          Platform::Out{1})
+      .Method(
+          "TryGetWString",
+          [](const CBuffer& c, Text& ret, int32_t& start, const TextEncoding* e) {
+            return c.TryGetWString(ret, start, e);
+          },
+          Platform::Out{1})
+      .Method(
+          "TryGetAString", [](const CBuffer& c, Text& ret, int32_t& start) { return c.TryGetAString(ret, start); },
+          Platform::Out{1})
+      .Method(
+          "TryGetAString",
+          [](const CBuffer& c, Text& ret, int32_t& start, const TextEncoding* e) {
+            return c.TryGetAString(ret, start, e);
+          },
+          Platform::Out{1})
+      .Method("TryGetBytes", &CBuffer::TryGetBytes, Platform::Out{1})
+      .Method("TryGetUBytes", &CBuffer::TryGetUBytes, Platform::Out{1})
+      .Method("TryGetABytes", &CBuffer::TryGetABytes, Platform::Out{1})
       // Raw family
       .Method("WriteRawUInt32", &CBuffer::WriteRawUInt32)
       .Method("WriteRawInt32", &CBuffer::WriteRawInt32)
@@ -128,19 +145,24 @@ void BindCBuffer(Platform::Binder& b) {
       .Method("WriteRawUInt64", &CBuffer::WriteRawUInt64)
       .Method("WriteRawInt64", &CBuffer::WriteRawInt64)
       .Method("WriteRawString", &CBuffer::WriteRawString)
-      .Method("ReadRawUInt32", &CBuffer::ReadRawUInt32)
-      .Method("GetRawUInt32", &CBuffer::GetRawUInt32)
-      .Method("GetRawUInt8", &CBuffer::GetRawUInt8)
-      .Method("GetRawUInt16", &CBuffer::GetRawUInt16)
-      .Method("GetRawInt32", &CBuffer::GetRawInt32)
-      .Method("GetRawInt16", &CBuffer::GetRawInt16)
-      .Method("GetRawInt8", &CBuffer::GetRawInt8)
-      .Method("GetRawUInt64", &CBuffer::GetRawUInt64)
-      .Method("GetRawInt64", &CBuffer::GetRawInt64)
-      .Method("TryGetRawString",
-              [](const CBuffer& c, Text& ret, int32_t& start) { return c.TryGetRawString(ret, start); })
-      .Method("TryGetRawString", [](const CBuffer& c, Text& ret, int32_t& start,
-                                    const TextEncoding* e) { return c.TryGetRawString(ret, start, e); })
+      .Method("ReadRawUInt32", &CBuffer::ReadRawUInt32, Platform::Out{1})
+      .Method("GetRawUInt32", &CBuffer::GetRawUInt32, Platform::Out{1})
+      .Method("GetRawUInt8", &CBuffer::GetRawUInt8, Platform::Out{1})
+      .Method("GetRawUInt16", &CBuffer::GetRawUInt16, Platform::Out{1})
+      .Method("GetRawInt32", &CBuffer::GetRawInt32, Platform::Out{1})
+      .Method("GetRawInt16", &CBuffer::GetRawInt16, Platform::Out{1})
+      .Method("GetRawInt8", &CBuffer::GetRawInt8, Platform::Out{1})
+      .Method("GetRawUInt64", &CBuffer::GetRawUInt64, Platform::Out{1})
+      .Method("GetRawInt64", &CBuffer::GetRawInt64, Platform::Out{1})
+      .Method(
+          "TryGetRawString", [](const CBuffer& c, Text& ret, int32_t& start) { return c.TryGetRawString(ret, start); },
+          Platform::Out{1})
+      .Method(
+          "TryGetRawString",
+          [](const CBuffer& c, Text& ret, int32_t& start, const TextEncoding* e) {
+            return c.TryGetRawString(ret, start, e);
+          },
+          Platform::Out{1})
       // Scrambling
       .Method("Encrypt", &CBuffer::Encrypt)
       .Method("Decrypt", &CBuffer::Decrypt);

@@ -2,6 +2,8 @@
 // GameApp.Engine.RPC (connection, packer, formats, engine messages) and GameApp.Engine.Common (byte
 // buffer, pool, converter, scrambling). Overloads that differ only in numeric width are also reachable
 // under names that say their type (WriteInt32, TryGetUInt16, ...): see docs/network.md.
+#include "network/bindings.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,7 +11,6 @@
 #include "network/AppClientOwners.h"
 #include "network/CAppClient.h"
 #include "network/ScriptFunctionKey.h"
-#include "network/bindings.h"
 #include "network/common/CBuffer.h"
 #include "network/common/CBufferMgr.h"
 #include "network/rpc/CLuaUnpackInfoTable.h"
@@ -109,13 +110,15 @@ void BindRpcConnection(Platform::Binder& b) {
       .Method("AddUnPackFunc", &RPCConnection::AddUnPackFunc)
       .Method("AddPackFunc", &RPCConnection::AddPackFunc)
       .Method("ResetUnPackFunc", &RPCConnection::ResetUnPackFunc)
-      .Method("TryGetLuaRpcFormat",
-              [](const RPCConnection& c, uint16_t rpcid, std::string& define) {
-                std::vector<char> chars;
-                bool ok = c.TryGetLuaRpcFormat(rpcid, chars);
-                define.assign(chars.begin(), chars.end());
-                return ok;
-              })
+      .Method(
+          "TryGetLuaRpcFormat",
+          [](const RPCConnection& c, uint16_t rpcid, std::string& define) {
+            std::vector<char> chars;
+            bool ok = c.TryGetLuaRpcFormat(rpcid, chars);
+            define.assign(chars.begin(), chars.end());
+            return ok;
+          },
+          Platform::Out{2})
       .Method("GetLuaUnPackInfo", &RPCConnection::GetLuaUnPackInfo)
       .Method("GetLuaPackInfo", &RPCConnection::GetLuaPackInfo)
       .Method("SetPauseRpc", &RPCConnection::SetPauseRpc);

@@ -130,11 +130,11 @@ void BindLoaders(Platform::Binder& b) {
       .Method("ClearCacheFiles", &JavascriptLoader::ClearCacheFiles)
       .Method("DestroyClear", &JavascriptLoader::DestroyClear)
       .Method("FileExists", &JavascriptLoader::FileExists)
-      .Method("ReadFile", &JavascriptLoader::ReadFile);
+      .Method("ReadFile", &JavascriptLoader::ReadFile, Platform::Out{2});
   b.Class<UpdateJavaScriptLoader>("UpdateJavaScriptLoader")
       .Constructor<std::string>()
       .Method("FileExists", &UpdateJavaScriptLoader::FileExists)
-      .Method("ReadFile", &UpdateJavaScriptLoader::ReadFile);
+      .Method("ReadFile", &UpdateJavaScriptLoader::ReadFile, Platform::Out{2});
 }
 
 void BindFileExtension(Platform::Binder& b) {

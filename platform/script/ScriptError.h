@@ -19,7 +19,9 @@ struct JsRef;
 class ScriptError : public Platform::Exception {
  public:
   explicit ScriptError(std::string message, std::string stack = {}, std::shared_ptr<detail::JsRef> exception = {})
-      : Platform::Exception(message, std::move(stack)), m_message(std::move(message)), m_exception(std::move(exception)) {}
+      : Platform::Exception(message, std::move(stack)),
+        m_message(std::move(message)),
+        m_exception(std::move(exception)) {}
 
   const std::string& Message() const { return m_message; }
   const std::shared_ptr<detail::JsRef>& ExceptionValue() const { return m_exception; }

@@ -1,9 +1,8 @@
 // The watchdog that ends scripts running on after the host was asked to stop.
-#include "platform/script/ScriptWatchdog.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/script/ScriptEnv.h"
+#include "platform/script/ScriptWatchdog.h"
 #include "platform/script/tests/TestSupport.h"
 #include "platform/script/tests/TestWidget.h"
 
