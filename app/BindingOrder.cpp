@@ -1,5 +1,6 @@
 #include "app/BindingOrder.h"
 
+#include "assets/bindings.h"
 #include "devtools/bindings.h"
 #include "network/bindings.h"
 #include "platform/script/PlatformBindings.h"
@@ -17,6 +18,7 @@ const std::vector<FolderBindings>& BindingOrder() {
       {"network", "network/bindings_listing.txt", &RegisterNetworkBindings},
       {"startup", "startup/bindings_listing.txt", &RegisterStartupBindings},
       {"devtools", "devtools/bindings_listing.txt", &RegisterDevtoolsBindings},
+      {"assets", "assets/bindings_listing.txt", &RegisterAssetsBindings},
       // last: only what nobody else bound
       {"startup platform", "startup/platform_bindings_listing.txt", &RegisterStartupPlatformBindings},
   };

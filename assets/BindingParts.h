@@ -1,0 +1,8 @@
+#pragma once
+// The binding functions of this folder's class families (called by RegisterAssetsBindings in order).
+namespace Platform {
+class Binder;
+}
+
+void BindUtilities(Platform::Binder& b);
+void BindAssetCatalog(Platform::Binder& b);

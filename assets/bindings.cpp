@@ -1,0 +1,8 @@
+#include "assets/bindings.h"
+
+#include "assets/BindingParts.h"
+
+void RegisterAssetsBindings(Platform::Binder& binder) {
+  BindUtilities(binder);
+  BindAssetCatalog(binder);
+}
