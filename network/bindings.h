@@ -12,5 +12,4 @@ void RegisterNetworkBindings(Platform::Binder& binder);
 namespace GameApp::Engine::detail {
 // The parts of RegisterNetworkBindings, one per file, each beside the classes it binds.
 void BindNetworkCommon(Platform::Binder& binder);
-void BindNetworkNet(Platform::Binder& binder);
 }  // namespace GameApp::Engine::detail
