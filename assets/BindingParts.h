@@ -6,3 +6,4 @@ class Binder;
 
 void BindUtilities(Platform::Binder& b);
 void BindAssetCatalog(Platform::Binder& b);
+void BindHttpTool(Platform::Binder& b);

@@ -5,4 +5,5 @@
 void RegisterAssetsBindings(Platform::Binder& binder) {
   BindUtilities(binder);
   BindAssetCatalog(binder);
+  BindHttpTool(binder);
 }
