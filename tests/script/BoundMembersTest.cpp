@@ -196,6 +196,10 @@ TEST_F(BoundMembersTest, EveryEventRemovesThroughAWrapperMadeAnew) {
        {"(() => { const op = host.Platform.SceneManager.LoadSceneAsync('Empty', host.Platform.LoadSceneMode.Additive); host.Test.Hold.Keep(op); "
         "return op; })()",
         "host.Test.Hold.Get()"}},
+      {"Platform.WebRequestAsyncOperation.completed",
+       {"(() => { const op = new host.Platform.WebRequest('ftp://unsent.invalid/', 'GET').SendWebRequest(); "
+        "host.Test.Hold.Keep(op); return op; })()",
+        "host.Test.Hold.Get()"}},
       {"Platform.SceneManager.sceneLoaded", {"host.Platform.SceneManager", "host.Platform.SceneManager"}},
       {"Platform.SceneManager.sceneUnloaded", {"host.Platform.SceneManager", "host.Platform.SceneManager"}},
   };
