@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "startup/BuildSettings.h"
+
 namespace GameHost {
 namespace {
 
@@ -18,17 +20,6 @@ bool ParseInt(const std::string& text, int64_t& out) {
 bool ParseNumber(const std::string& text, double& out) {
   auto r = std::from_chars(text.data(), text.data() + text.size(), out);
   return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
-}
-
-// "WxH" with both sides whole numbers from 1 to 16384.
-bool ParseResolution(const std::string& text, Resolution& out) {
-  size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  int64_t w = 0, h = 0;
-  if (!ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) return false;
-  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
-  out = {static_cast<int>(w), static_cast<int>(h)};
-  return true;
 }
 
 }  // namespace
@@ -101,11 +92,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         return fail("--debug-wait needs seconds, off or forever");
       }
       o.debugWait = w;
-    } else if (arg == "--resolution") {
-      if (!value(v) || !ParseResolution(v, o.resolution))
-        return fail("--resolution needs WIDTHxHEIGHT in pixels, each from 1 to 16384");
     } else {
-      return fail("unknown argument '" + args[i] + "' (see --help)");
+      return fail("unknown argument '" + args[i] + "'");
     }
   }
   if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
@@ -113,24 +101,27 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
+  const std::string port = std::to_string(BuildSettings::DefaultDebugPort);
+  const std::string wait = std::to_string(BuildSettings::DefaultDebugWaitSeconds);
   return "usage: gamehost [--package PATH] [--data DIR] [--frames N | --seconds S] [--fps F]\n"
-         "                [--consent accept|decline] [--debug-port P] [--debug-wait S|off|forever]\n"
-         "                [--resolution WxH] [--help]\n"
+         "                [--consent accept|decline] [--debug-port P] [--debug-wait S|off|forever] [--help]\n"
          "\n"
          "  --package PATH   the application package: a .zip or a folder with res/ and assets/\n"
          "                   (default: the sample package, examples/package)\n"
-         "  --data DIR       the persistent data folder (default: $XDG_DATA_HOME/gamehost or\n"
+         "  --data DIR       the persistent data folder (default: $XDG_DATA_HOME/gamehost, else\n"
          "                   ~/.local/share/gamehost)\n"
-         "  --frames N       stop after N frames\n"
-         "  --seconds S      stop after S seconds of real time (default: run until the game quits)\n"
-         "  --fps F          frames per second (default 60)\n"
+         "  --frames N       stop after N frames (default: no limit)\n"
+         "  --seconds S      stop after S seconds of real time (default: no limit, run until the game quits)\n"
+         "  --fps F          frames per second (default: 60)\n"
          "  --consent C      click the consent scene's accept or decline button on the first frame\n"
-         "  --debug-port P   the main script host's debugger port\n"
+         "                   (default: none, the consent scene waits for the user)\n"
+         "  --debug-port P   the main script host's debugger port (default: " + port + ")\n"
          "  --debug-wait W   how long start-up waits for a debugger: seconds, off or forever\n"
-         "  --resolution WxH the headless screen's size in pixels (default 1080x1920)\n"
+         "                   (default: " + wait + ")\n"
          "  --help           show this text\n"
          "\n"
-         "Exit status: 0 on a normal end, non-zero with a one-line reason otherwise.\n";
+         "Exit status: 0 on a normal end, non-zero with a one-line reason as the last line otherwise\n"
+         "(2 for a bad command line, 1 for anything else, also when start-up stopped on an error).\n";
 }
 
 std::filesystem::path DefaultDataPath() {

@@ -35,9 +35,6 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_FALSE(defaults.options.frames || defaults.options.seconds || defaults.options.consent ||
                defaults.options.debugPort || defaults.options.debugWait || defaults.options.help);
   EXPECT_TRUE(ParseAppOptions({"--help"}).options.help);
-  EXPECT_EQ(defaults.options.resolution, (Resolution{1080, 1920}));
-  EXPECT_EQ(ParseAppOptions({"--resolution", "1536x2048"}).options.resolution, (Resolution{1536, 2048}));
-  EXPECT_EQ(ParseAppOptions({"--resolution=720x1280"}).options.resolution, (Resolution{720, 1280}));
 }
 
 TEST(AppOptionsTest, RefusesBadArguments) {
@@ -54,10 +51,6 @@ TEST(AppOptionsTest, RefusesBadArguments) {
       {{"--debug-port", "70000"}, "--debug-port"},
       {{"--debug-wait", "-3"}, "--debug-wait"},
       {{"--package="}, "--package"},
-      {{"--resolution", "1080"}, "--resolution"},
-      {{"--resolution", "0x1920"}, "--resolution"},
-      {{"--resolution", "1080x-5"}, "--resolution"},
-      {{"--resolution", "99999x10"}, "--resolution"},
       {{"--frames", "2", "--seconds", "1"}, "cannot be used together"},
       {{"--bogus"}, "unknown argument '--bogus'"},
       {{"stray"}, "unknown argument 'stray'"},
@@ -68,6 +61,30 @@ TEST(AppOptionsTest, RefusesBadArguments) {
     EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
     EXPECT_EQ(r.error.find('\n'), std::string::npos);  // one line
   }
+}
+
+// Every option's entry in --help says what holds without it; the debugger's are the script host's.
+TEST(AppOptionsTest, HelpShowsEachOptionsDefault) {
+  const std::string usage = UsageText();
+  std::vector<std::string> entries;  // "  --name ..." with its continuation lines
+  size_t pos = 0;
+  while (pos < usage.size()) {
+    size_t end = usage.find('\n', pos);
+    std::string line = usage.substr(pos, end - pos);
+    pos = end == std::string::npos ? usage.size() : end + 1;
+    if (line.rfind("  --", 0) == 0)
+      entries.push_back(line);
+    else if (!entries.empty() && line.rfind("     ", 0) == 0)
+      entries.back() += line;
+    else if (!entries.empty() && line.empty())
+      break;
+  }
+  ASSERT_GE(entries.size(), 9u) << usage;
+  for (const std::string& entry : entries)
+    if (entry.rfind("  --help", 0) != 0) EXPECT_NE(entry.find("(default: "), std::string::npos) << entry;
+  EXPECT_NE(usage.find("(default: 43990)"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("(default: 10)"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("(default: 60)"), std::string::npos) << usage;
 }
 
 TEST(AppOptionsTest, DefaultDataFolderIsPerUser) {

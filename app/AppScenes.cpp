@@ -35,18 +35,26 @@ Startup::StartupOptions ToStartupOptions(const AppOptions& options) {
   return s;
 }
 
-// --consent: at the end of the first frame (layout done, LogoStart's first frame over), press the
-// consent scene's button through the pointer event system; the click lands in the next frame's input.
-void InjectConsentClick(Platform::Engine& engine, ConsentChoice choice) {
+// At the end of the first frame (layout done, LogoStart's first frame over), when the consent scene
+// shows its agreement: with --consent, press its button through the pointer event system (the click
+// lands in the next frame's input); without, say that start-up now waits for the user.
+void HandleConsentPanel(Platform::Engine& engine, std::optional<ConsentChoice> choice) {
   auto token = std::make_shared<int64_t>(0);
   *token = engine.AddPhaseHook(Platform::FramePhase::EndOfFrame, [&engine, choice, token] {
     engine.RemovePhaseHook(*token);
-    const char* path = choice == ConsentChoice::Accept ? "ProtocalPanel/BtnAccept" : "ProtocalPanel/BtnCancel";
+    if (!choice) {
+      if (Platform::GameObject::Find("ProtocalPanel/BtnAccept"))  // consent already stored: no panel
+        Platform::Log::Info(
+            "[gamehost] waiting for consent: the agreement panel waits for accept or decline, without a time "
+            "limit (--consent accept|decline answers it)");
+      return;
+    }
+    const char* path = *choice == ConsentChoice::Accept ? "ProtocalPanel/BtnAccept" : "ProtocalPanel/BtnCancel";
     Platform::GameObject* button = Platform::GameObject::Find(path);
     float x = 0, y = 0;
     if (!button || !Startup::ScreenCentre(button, x, y)) return;  // consent already stored: no panel
     Platform::Log::Info(std::string("[gamehost] --consent ") +
-                        (choice == ConsentChoice::Accept ? "accept" : "decline"));
+                        (*choice == ConsentChoice::Accept ? "accept" : "decline"));
     Platform::EventSystem::Current()->InjectClick({x, y});
   });
 }
@@ -57,7 +65,7 @@ void RegisterBindings() { AddAllBindings(); }
 
 int RegisterScenes(Platform::Engine& engine, const AppOptions& options) {
   int first = Startup::RegisterStartupScenes(engine.GetScenes(), ToStartupOptions(options));
-  if (options.consent) InjectConsentClick(engine, *options.consent);
+  HandleConsentPanel(engine, options.consent);
   return first;
 }
 

@@ -78,6 +78,10 @@ TEST(GameHostEndToEnd, FailsWithAOneLineReason) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.output.rfind("gamehost: --frames", 0), 0u) << bad.output;
 
+  RunResult unknown = RunGameHost("--bogus");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.output, "gamehost: unknown argument '--bogus' (see --help)\n");
+
   RunResult help = RunGameHost("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("usage: gamehost"), std::string::npos);

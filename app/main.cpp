@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Package.h"
 #include "platform/engine/SceneManager.h"
+#include "startup/StartupStatus.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> args(argv + 1, argv + argc);
   GameHost::ParseResult parsed = GameHost::ParseAppOptions(args);
-  if (!parsed.Ok()) return Fail(parsed.error + " (see --help)", 2);
+  if (!parsed.Ok()) return Fail(parsed.error + " (see --help)", 2);  // the one place that says it
   GameHost::AppOptions options = parsed.options;
   if (options.help) {
     std::fputs(GameHost::UsageText().c_str(), stdout);
@@ -62,12 +64,19 @@ int main(int argc, char** argv) {
   Platform::EngineOptions engineOptions;
   engineOptions.package = package;
   engineOptions.dataPath = dataPath;
-  engineOptions.screenWidth = options.resolution.width;
-  engineOptions.screenHeight = options.resolution.height;
   Platform::Engine engine(std::move(engineOptions));
   g_engine = &engine;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+
+  // A start-up that stops on an error leaves the app on its loading view; the program ends after that
+  // frame and reports it. A stop that follows a quit request (a signal) is part of the quitting.
+  std::optional<std::string> startupStopped;
+  Startup::StartupStatus::SetStopHandler([&](const std::string& reason) {
+    if (engine.IsQuitRequested()) return;
+    startupStopped = reason;
+    engine.RequestQuit();
+  });
 
   GameHost::RegisterBindings();
   int first = GameHost::RegisterScenes(engine, options);
@@ -79,5 +88,7 @@ int main(int argc, char** argv) {
     engine.Shutdown();
   }
   g_engine = nullptr;
+  Startup::StartupStatus::SetStopHandler(nullptr);
+  if (startupStopped) return Fail("start-up stopped: " + *startupStopped);
   return 0;
 }

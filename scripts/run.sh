@@ -33,9 +33,8 @@ PORT="$(head -n 1 "$WORK/server.out")"
 # The package as a folder, its build configuration pointing at this server.
 cp -r "$ROOT/examples/package" "$WORK/package"
 sed -i "s/127\.0\.0\.1:40123/127.0.0.1:$PORT/" "$WORK/package/res/AppConfig.json"
-# A fresh data folder with the resource version file a finished update leaves behind.
-mkdir -p "$WORK/data/res"
-printf '1.0.0.1' >"$WORK/data/res/res_version.txt"
+# A fresh data folder: the sample's update script writes the resource version file itself.
+mkdir -p "$WORK/data"
 
 echo "== gamehost (game server on 127.0.0.1:$PORT)"
 status=0

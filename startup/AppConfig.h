@@ -2,7 +2,7 @@
 // The build configuration that the scripts read: the built-in JSON text resource "AppConfig" mapped
 // onto an `AppConfigData`, loaded on first use and kept for the process. The host itself never reads
 // it. Main thread only.
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +27,9 @@ class AppConfig {
   // The record, loaded on the first access: from the resource when it exists, else the defaults.
   // A malformed resource makes the access throw and stores nothing, so the next access tries again.
   static AppConfigData& appConfigData();
+  // The same record, as the scripts hold it (`AppConfig.AppConfigData`): a field a script sets is
+  // what every later access reads.
+  static std::shared_ptr<AppConfigData> SharedAppConfigData();
 
   static const std::string& AppName() { return appConfigData().appName; }
   static const std::string& AppVersion() { return appConfigData().appVersion; }
@@ -41,5 +44,5 @@ class AppConfig {
   static void ResetForTests();
 
  private:
-  static std::optional<AppConfigData> s_data;
+  static std::shared_ptr<AppConfigData> s_data;
 };

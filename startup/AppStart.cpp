@@ -1,7 +1,6 @@
 #include "startup/AppStart.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,10 +13,12 @@
 #include "sdk/CrashReportSdk.h"
 #include "sdk/PJDataManager.h"
 #include "startup/BuildSettings.h"
+#include "startup/DataFile.h"
 #include "startup/FileExtension.h"
 #include "startup/GuardedStep.h"
 #include "startup/JsEntry.h"
 #include "startup/LoadingView.h"
+#include "startup/StartupStatus.h"
 #include "startup/UpdateJavaScriptLoader.h"
 
 namespace fs = std::filesystem;
@@ -26,28 +27,6 @@ int AppStart::s_seedFailures = 0;
 
 namespace {
 
-// Writes `text` to `path` as UTF-8 with a byte-order mark, through a temp file and a rename, so a
-// crash never leaves a half-written script behind.
-void WriteTextWithBom(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << "\xEF\xBB\xBF" << text;
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      throw std::runtime_error("Could not write file '" + temp + "'.");
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw std::runtime_error("Could not write file '" + path + "'.");
-  }
-}
-
 using Startup::Guarded;
 
 }  // namespace
@@ -55,10 +34,18 @@ using Startup::Guarded;
 AppStart::~AppStart() = default;
 
 void AppStart::Awake() {
+  try {
+    Create();
+  } catch (...) {
+    Startup::StartupStatus::StopOnError(std::current_exception(), "[AppStart] creation stopped");
+  }
+}
+
+void AppStart::Create() {
   m_JsEntry = Platform::Handle<JsEntry>(GetComponent<JsEntry>());
   Platform::GameObject* viewObject = Platform::GameObject::Find("LoginLoadingView");
   LoadingView* view = viewObject ? viewObject->GetComponent<LoadingView>() : nullptr;
-  if (!view) throw std::runtime_error("[AppStart] no LoadingView on an object \"LoginLoadingView\"");
+  if (!view) throw std::runtime_error("no LoadingView on an object \"LoginLoadingView\"");
   m_LoadingView = Platform::Handle<LoadingView>(view);
   view->ShowVersion(false);
   view->UpdateProgress("初始化数据中…", 1);
@@ -72,10 +59,16 @@ void AppStart::Awake() {
 }
 
 void AppStart::Start() {
-  PJDataManager::setCustomEvent(100001, "访问登录界面", "", std::nullopt);
-  PJDataManager::setCustomEvent(100002, "开始加载资源", "", std::nullopt);
-  InitUpdateJs();
-  RunUpdateJs();
+  const char* step = "InitUpdateJs";
+  try {
+    PJDataManager::setCustomEvent(100001, "访问登录界面", "", std::nullopt);
+    PJDataManager::setCustomEvent(100002, "开始加载资源", "", std::nullopt);
+    InitUpdateJs();
+    step = "RunUpdateJs";
+    RunUpdateJs();
+  } catch (...) {
+    Startup::StartupStatus::StopOnError(std::current_exception(), std::string("[AppStart] start stopped at ") + step);
+  }
 }
 
 void AppStart::InitUpdateJs() {
@@ -97,7 +90,8 @@ void AppStart::CheckUpdateJsFile() {
   m_RunsPackageSeed = Platform::Resources::Exists(m_UpdateJsName);
   if (fs::exists(m_UpdateJsPath, ec)) return;  // the persistent copy wins until it is deleted
   const std::string seed = Platform::Application::StreamingAssetsPath() + "/javascript/" + m_UpdateJsName;
-  WriteTextWithBom(m_UpdateJsPath, Utils::FileExtension::ReadAllText(seed));
+  // UTF-8 with a byte-order mark.
+  Startup::WriteFileAtomically(m_UpdateJsPath, "\xEF\xBB\xBF" + Utils::FileExtension::ReadAllText(seed));
   m_RunsPackageSeed = true;
 }
 
@@ -107,28 +101,42 @@ void AppStart::RunUpdateJs() {
   m_JsEnv = std::make_shared<Platform::ScriptEnv>(m_JavaScriptLoader, std::move(options));
   Platform::Log::Info("[AppStart] RunUpdateJs UpdateJsPath:" + m_UpdateJsPath);
   Platform::Log::Info("[AppStart] RunUpdateJs UpdateJsName:" + m_UpdateJsName);
+  std::exception_ptr failure;
   try {
     auto main = m_JsEnv->Eval<std::function<void(AppStart*)>>("require('app-update.js').main", "chunk");
     if (!main) throw std::runtime_error("app-update.js has no export main");
     main(this);
-  } catch (const std::exception& e) {
-    Platform::Log::Error("[AppStart] RunUpdateJs Error");
-    if (const auto* script = dynamic_cast<const Platform::ScriptError*>(&e))
-      Platform::Log::Exception(script->Message(), script->Stack());
-    else
-      Platform::Log::Exception(e.what());
-    std::error_code ec;
-    fs::remove(m_UpdateJsPath, ec);
-    s_seedFailures = m_RunsPackageSeed ? s_seedFailures + 1 : 0;
-    if (s_seedFailures >= MAX_SEED_FAILURES) {
-      Platform::Log::Error("[AppStart] RunUpdateJs Error: the package's own app-update.js failed " +
-                           std::to_string(s_seedFailures) + " times in a row; not reloading");
-      return;
-    }
-    Platform::SceneManager::LoadScene("Logo");
+    s_seedFailures = 0;
+    return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  Startup::ErrorText error = Startup::DescribeError(failure);
+  Platform::Log::Error("[AppStart] RunUpdateJs Error");
+  Platform::Log::Exception(error.message, error.stack);
+  std::string what = error.message;
+  if (std::string place = error.Place(); !place.empty() && what.find(place) == std::string::npos)
+    what += " (" + place + ")";
+
+  std::error_code removed;
+  fs::remove(m_UpdateJsPath, removed);
+  std::error_code ec;
+  if (fs::symlink_status(m_UpdateJsPath, ec).type() != fs::file_type::not_found) {
+    // The same script would run again: reloading "Logo" would only loop.
+    std::string why = "could not delete '" + m_UpdateJsPath + "'" + (removed ? ": " + removed.message() : "");
+    Platform::Log::Error("[AppStart] RunUpdateJs Error: " + why + "; not reloading");
+    Startup::StartupStatus::Stop("[AppStart] RunUpdateJs: " + what + "; " + why);
     return;
   }
-  s_seedFailures = 0;
+  s_seedFailures = m_RunsPackageSeed ? s_seedFailures + 1 : 0;
+  if (s_seedFailures >= MAX_SEED_FAILURES) {
+    Platform::Log::Error("[AppStart] RunUpdateJs Error: the package's own app-update.js failed " +
+                         std::to_string(s_seedFailures) + " times in a row; not reloading");
+    Startup::StartupStatus::Stop("[AppStart] RunUpdateJs: the package's own app-update.js failed " +
+                                 std::to_string(s_seedFailures) + " times in a row: " + what);
+    return;
+  }
+  Platform::SceneManager::LoadScene("Logo");
 }
 
 void AppStart::Update() {
@@ -140,14 +148,18 @@ void AppStart::ClearRunUpdateJs() { StartCoroutine(RerunRoutine()); }
 
 Platform::Routine AppStart::RerunRoutine() {
   co_await Platform::WaitForEndOfFrame();
-  if (JsDestroy) JsDestroy();
-  if (m_JsEnv) {
-    std::shared_ptr<Platform::ScriptEnv> old = std::move(m_JsEnv);
-    m_JsEnv = nullptr;  // cleared before the rebuild: nothing ticks the disposed environment
-    old->ClearModuleCache();
-    old->Dispose();
+  try {
+    if (JsDestroy) JsDestroy();
+    if (m_JsEnv) {
+      std::shared_ptr<Platform::ScriptEnv> old = std::move(m_JsEnv);
+      m_JsEnv = nullptr;  // cleared before the rebuild: nothing ticks the disposed environment
+      old->ClearModuleCache();
+      old->Dispose();
+    }
+    RunUpdateJs();
+  } catch (...) {
+    Startup::StartupStatus::StopOnError(std::current_exception(), "[AppStart] rerun stopped");
   }
-  RunUpdateJs();
 }
 
 void AppStart::UpdateComplete() {
@@ -162,13 +174,17 @@ void AppStart::UpdateComplete() {
 }
 
 Platform::Routine AppStart::EnterGameRoutine() {
-  co_await Platform::WaitForSeconds(0.2);
-  LoadingView* view = m_LoadingView.Get();
-  if (!view) throw std::runtime_error("[AppStart] the loading view is gone");
-  view->UpdateProgress("正在进入游戏", 1);
-  JsEntry* entry = m_JsEntry.Get();
-  if (!entry) throw std::runtime_error("[AppStart] no JsEntry on the start-up object");
-  entry->SetStart();
+  co_await Platform::WaitForSeconds(kEnterGameDelaySeconds);
+  try {
+    LoadingView* view = m_LoadingView.Get();
+    if (!view) throw std::runtime_error("the loading view is gone");
+    view->UpdateProgress("正在进入游戏", 1);
+    JsEntry* entry = m_JsEntry.Get();
+    if (!entry) throw std::runtime_error("no JsEntry on the start-up object");
+    entry->SetStart();
+  } catch (...) {
+    Startup::StartupStatus::StopOnError(std::current_exception(), "[AppStart] entering the game stopped");
+  }
 }
 
 void AppStart::OnDestroy() {

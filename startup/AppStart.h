@@ -38,6 +38,8 @@ class AppStart : public Platform::Behaviour {
   // A seed that keeps failing is not reloaded forever: after this many failures in a row of the
   // package's own update script, AppStart stops reloading "Logo".
   static constexpr int MAX_SEED_FAILURES = 2;
+  // Game seconds between UpdateComplete and JsEntry::SetStart.
+  static constexpr double kEnterGameDelaySeconds = 0.2;
 
  protected:
   void Awake() override;
@@ -46,6 +48,7 @@ class AppStart : public Platform::Behaviour {
   void OnDestroy() override;
 
  private:
+  void Create();
   void InitUpdateJs();
   void CheckUpdateJsFile();
   void RunUpdateJs();

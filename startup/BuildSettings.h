@@ -18,4 +18,9 @@ inline constexpr std::string_view AgreementHost = "agreement.velmora.example";
 inline constexpr std::string_view ProtoEditorAddress = "127.0.0.1";
 inline constexpr int32_t ProtoEditorPort = 31470;
 
+// The main script host's debugger: the port it listens on (127.0.0.1) and the longest wait for a
+// debugger at start-up, in seconds. The defaults of JsEntry's `debugPort` and `waitDebugTime`.
+inline constexpr int32_t DefaultDebugPort = 43990;
+inline constexpr int32_t DefaultDebugWaitSeconds = 10;
+
 }  // namespace BuildSettings

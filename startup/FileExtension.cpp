@@ -139,9 +139,10 @@ bool FileExtension::DirectoryExist(const std::string& path) {
 
 std::string FileExtension::ReadAllText(const std::string& path) {
   if (auto inside = PackagePath(path)) {
+    // A damaged or oversized entry throws the package's error, which names the entry.
     std::optional<std::string> bytes = CurrentPackage().ReadFile(*inside);
     if (!bytes) throw std::runtime_error(FileNotFound(path));
-    return DecodeText(*bytes);
+    return DecodeText(std::move(*bytes));
   }
   return DecodeText(ReadBytes(path));
 }
@@ -169,6 +170,17 @@ std::vector<std::string> FileExtension::GetFiles(const std::string& path) {
     if (entry.is_regular_file(ec)) files.push_back(path + (slash ? "" : "/") + entry.path().filename().string());
   }
   return files;
+}
+
+std::string FileExtension::DecodeText(std::string&& bytes) {
+  // Well-formed UTF-8 (the common case) keeps its buffer: no copy of a large script.
+  size_t bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (!bom && (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0 ||
+               bytes.compare(0, 4, std::string_view("\x00\x00\xFE\xFF", 4)) == 0))
+    return DecodeText(std::string_view(bytes));
+  if (!Platform::IsValidUtf8(std::string_view(bytes).substr(bom))) return DecodeText(std::string_view(bytes));
+  bytes.erase(0, bom);
+  return std::move(bytes);
 }
 
 std::string FileExtension::DecodeText(std::string_view bytes) {

@@ -42,8 +42,10 @@ class FileExtension {
   // Forgets the cached prefix (tests that switch packages).
   static void ResetForTests();
 
-  // Bytes to UTF-8 text as ReadAllText decodes a file.
+  // Bytes to UTF-8 text as ReadAllText decodes a file. The rvalue form reuses the buffer of
+  // well-formed UTF-8 (no copy).
   static std::string DecodeText(std::string_view bytes);
+  static std::string DecodeText(std::string&& bytes);
 
  private:
   // The path inside the package when the package route applies: the rest after the prefix, normalised;

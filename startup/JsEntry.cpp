@@ -18,6 +18,8 @@
 #include "startup/GuardedStep.h"
 #include "startup/JavascriptLoader.h"
 #include "startup/LoadingView.h"
+#include "startup/StartupStatus.h"
+#include "startup/UsingDelegate.h"
 #include "ui/ResourceConfigManager.h"
 
 namespace {
@@ -59,67 +61,85 @@ void JsEntry::SetStart() {
 
 Platform::Routine JsEntry::StartRoutine() {
   m_IsStart = true;
+  // Any error ends the routine at its step, in the log with its message and stack; the view keeps
+  // its last state and nothing is retried. The host program learns of it through StartupStatus.
+  const char* step = "start";
+  try {
+    Platform::GameObject* viewObject = Platform::GameObject::Find("LoginLoadingView");
+    LoadingView* view = viewObject ? viewObject->GetComponent<LoadingView>() : nullptr;
+    if (!view) throw std::runtime_error("no LoadingView on an object \"LoginLoadingView\"");
+    m_LoadingView = Platform::Handle<LoadingView>(view);
 
-  Platform::GameObject* viewObject = Platform::GameObject::Find("LoginLoadingView");
-  LoadingView* view = viewObject ? viewObject->GetComponent<LoadingView>() : nullptr;
-  if (!view) throw std::runtime_error("[JsEntry] no LoadingView on an object \"LoginLoadingView\"");
-  m_LoadingView = Platform::Handle<LoadingView>(view);
+    step = "resource version";
+    const std::string data = Platform::Application::PersistentDataPath();
+    view->SetVersion(Utils::FileExtension::ReadAllText(data + "/res/res_version.txt"));
 
-  const std::string data = Platform::Application::PersistentDataPath();
-  view->SetVersion(Utils::FileExtension::ReadAllText(data + "/res/res_version.txt"));
+    view->SetTips("正在进入游戏");
+    view->UpdateProgress("正在加载场景...", 0);
+    view->SetFastProgress("正在加载场景...", 0.9f);
 
-  view->SetTips("正在进入游戏");
-  view->UpdateProgress("正在加载场景...", 0);
-  view->SetFastProgress("正在加载场景...", 0.9f);
+    step = "InitJavascriptLoader";
+    Platform::Log::Info("[JsEntry] InitJavascriptLoader Start " + Now());
+    m_JavascriptLoader = std::make_shared<JavascriptUtils::JavascriptLoader>(data + "/res/javascript");
+    co_await m_JavascriptLoader->LoadRootFiles();
+    Platform::Log::Info("[JsEntry] InitJavascriptLoader End " + Now());
 
-  // InitJavascriptLoader
-  Platform::Log::Info("[JsEntry] InitJavascriptLoader Start " + Now());
-  m_JavascriptLoader = std::make_shared<JavascriptUtils::JavascriptLoader>(data + "/res/javascript");
-  co_await m_JavascriptLoader->LoadRootFiles();
-  Platform::Log::Info("[JsEntry] InitJavascriptLoader End " + Now());
-
-  // InitJsEnv
-  Platform::Log::Info("[JsEntry] InitJsEnv " + Now());
-  Platform::ScriptEnvOptions options;
-  options.debugPort = debugPort;
-  options.name = "main";
-  jsEnv = std::make_shared<Platform::ScriptEnv>(m_JavascriptLoader, std::move(options));
-  if (waitDebug) {
-    Platform::Task<void> attached = DebuggerAttached(*jsEnv);
-    if (waitDebugTime <= 0) {
-      co_await attached;
-    } else {
-      std::vector<Platform::Task<void>> either;
-      either.push_back(attached);
-      either.push_back(Platform::Delay(waitDebugTime));
-      co_await Platform::WhenAny(std::move(either));
-      (void)attached.GetError();  // with a limit, the wait's outcome is not examined
+    step = "InitJsEnv";
+    Platform::Log::Info("[JsEntry] InitJsEnv " + Now());
+    Platform::ScriptEnvOptions options;
+    options.debugPort = debugPort;
+    options.name = "main";
+    jsEnv = std::make_shared<Platform::ScriptEnv>(m_JavascriptLoader, std::move(options));
+    if (waitDebug) {
+      // Said out loud: a wait with no debugger in sight looks like a hang otherwise.
+      Platform::Log::Info("[JsEntry] waiting for a debugger on 127.0.0.1:" + std::to_string(jsEnv->DebugPort()) +
+                          (waitDebugTime <= 0 ? std::string(" without a time limit")
+                                              : " for up to " + std::to_string(waitDebugTime) + " s"));
+      Platform::Task<void> attached = DebuggerAttached(*jsEnv);
+      if (waitDebugTime <= 0) {
+        co_await attached;
+      } else {
+        std::vector<Platform::Task<void>> either;
+        either.push_back(attached);
+        either.push_back(Platform::Delay(waitDebugTime));
+        co_await Platform::WhenAny(std::move(either));
+        (void)attached.GetError();  // with a limit, the wait's outcome is not examined
+      }
     }
+
+    step = "UsingDelegate";
+    UsingDelegate();
+    step = "UsingAction";
+    UsingAction();
+
+    step = "application client";
+    m_AppClient = GameApp::Engine::AppClientOwners::Make();
+    GameApp::Engine::CAppClient::IsRunning = true;
+    m_AppClient->Init();
+
+    step = "RunJs";
+    Platform::Log::Info("[JsEntry] RunJs Start " + Now());
+    for (const std::string module : {"addons/protobuf-app.js", "addons/reflect-metadata.js"}) {
+      Platform::Log::Info("[JsEntry] RunJs:" + module + Now());  // the time follows the path directly
+      jsEnv->ExecuteModule(module);
+    }
+    auto mainEntry = jsEnv->ExecuteModule<std::function<void(JsEntry*)>>("JavaScript/main-entry.mjs", "mainEntry");
+    if (!mainEntry) throw std::runtime_error("JavaScript/main-entry.mjs has no export mainEntry");
+    mainEntry(this);
+    view = m_LoadingView.Get();
+    if (!view) throw std::runtime_error("the loading view is gone");
+    view->UpdateProgress("正在加载场景...", 1);
+    Platform::Log::Info("[JsEntry] RunJs End " + Now());
+
+    m_JavascriptLoader->ClearCacheFiles();
+  } catch (...) {
+    Startup::StartupStatus::StopOnError(std::current_exception(), std::string("[JsEntry] start stopped at ") + step);
   }
+}
 
-  // UsingDelegate: the binding layer registers every bound class and its delegates when it builds an
-  // environment; there is no separate generated registration class to call.
-  UsingAction();
-
-  m_AppClient = GameApp::Engine::AppClientOwners::Make();
-  GameApp::Engine::CAppClient::IsRunning = true;
-  m_AppClient->Init();
-
-  // RunJs
-  Platform::Log::Info("[JsEntry] RunJs Start " + Now());
-  for (const std::string module : {"addons/protobuf-app.js", "addons/reflect-metadata.js"}) {
-    Platform::Log::Info("[JsEntry] RunJs:" + module + Now());  // the time follows the path directly
-    jsEnv->ExecuteModule(module);
-  }
-  auto mainEntry = jsEnv->ExecuteModule<std::function<void(JsEntry*)>>("JavaScript/main-entry.mjs", "mainEntry");
-  if (!mainEntry) throw std::runtime_error("JavaScript/main-entry.mjs has no export mainEntry");
-  mainEntry(this);
-  view = m_LoadingView.Get();
-  if (!view) throw std::runtime_error("[JsEntry] the loading view is gone");
-  view->UpdateProgress("正在加载场景...", 1);
-  Platform::Log::Info("[JsEntry] RunJs End " + Now());
-
-  m_JavascriptLoader->ClearCacheFiles();
+void JsEntry::UsingDelegate() {
+  std::function<void(JsEntry*)> autoUsing = Startup::FindAutoUsing(*jsEnv);
+  if (autoUsing) autoUsing(this);
 }
 
 void JsEntry::UsingAction() {

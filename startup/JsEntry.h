@@ -13,6 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "startup/BuildSettings.h"
 
 namespace Platform {
 class ScriptEnv;
@@ -36,8 +37,8 @@ class JsEntry : public Platform::Behaviour {
   bool UpdateTestClient = false;
   bool waitDebug = true;
   // Seconds; 0 or less waits for the debugger without limit.
-  int32_t waitDebugTime = 10;
-  int32_t debugPort = 43990;
+  int32_t waitDebugTime = BuildSettings::DefaultDebugWaitSeconds;
+  int32_t debugPort = BuildSettings::DefaultDebugPort;
 
   ~JsEntry() override;
 
@@ -61,6 +62,7 @@ class JsEntry : public Platform::Behaviour {
 
  private:
   Platform::Routine StartRoutine();
+  void UsingDelegate();
   void UsingAction();
 
   bool m_IsStart = false;

@@ -103,7 +103,8 @@ void BindAppConfig(Platform::Binder& b) {
       .Field("isRelease", &AppConfigData::isRelease)
       .Field("extraConfig", &AppConfigData::extraConfig);
   b.Class<AppConfig>("AppConfig")
-      .ReadonlyStaticProperty("AppConfigData", [] { return AppConfig::appConfigData(); })
+      // The one record the process keeps, not a copy: what a script sets stays.
+      .ReadonlyStaticProperty("AppConfigData", [] { return AppConfig::SharedAppConfigData(); })
       .ReadonlyStaticProperty("AppName", [] { return AppConfig::AppName(); })
       .ReadonlyStaticProperty("AppVersion", [] { return AppConfig::AppVersion(); })
       .ReadonlyStaticProperty("ResVersion", [] { return AppConfig::ResVersion(); })

@@ -6,11 +6,11 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <unordered_map>
 
@@ -69,7 +69,6 @@ std::optional<std::string> Package::Normalize(std::string_view path) {
   std::string p(path);
   std::replace(p.begin(), p.end(), '\\', '/');
   if (!p.empty() && p.front() == '/') return std::nullopt;
-  if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) return std::nullopt;
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= p.size()) {
@@ -85,6 +84,11 @@ std::optional<std::string> Package::Normalize(std::string_view path) {
     }
     parts.push_back(std::move(part));
   }
+  // A drive letter is refused where the path ends up starting with one ("a/../C:x" as well as "C:x"),
+  // so the confined form of a path is always accepted again, unchanged.
+  if (!parts.empty() && parts[0].size() >= 2 && parts[0][1] == ':' &&
+      std::isalpha(static_cast<unsigned char>(parts[0][0])))
+    return std::nullopt;
   std::string out;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) out += '/';
@@ -258,27 +262,68 @@ std::optional<std::string> Package::ReadFile(std::string_view path) const {
     auto p = ExistingConfinedPath(*norm);
     std::error_code ec;
     if (!p || !fs::is_regular_file(*p, ec)) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(data).str();
+    return ReadFolderFile(*norm, *p);
   }
   auto it = m_index->files.find(*norm);
   if (it == m_index->files.end()) return std::nullopt;
-  std::lock_guard<std::mutex> lock(m_zipMutex);
-  zip_file_t* file = zip_fopen_index(AsZip(m_zip), it->second, 0);
-  if (!file) return std::nullopt;
+  return ReadZipEntry(*norm, it->second);
+}
+
+namespace {
+
+std::string Mebibytes(uint64_t bytes) {
+  if (bytes % (1ull << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+std::string Package::ReadFolderFile(const std::string& name, const fs::path& file) const {
+  const uint64_t cap = MaxEntryBytes();
+  auto fail = [&](const std::string& why) {
+    return PackageReadError("package file '" + name + "' in " + m_path.string() + ": " + why);
+  };
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw fail("cannot be opened");
+  std::error_code ec;
+  uint64_t size = fs::file_size(file, ec);
+  if (ec) throw fail("cannot be read: " + ec.message());
+  if (size > cap) throw fail("is larger than the package read limit of " + Mebibytes(cap));
   std::string data;
+  data.resize(static_cast<size_t>(size));
+  in.read(data.data(), static_cast<std::streamsize>(size));
+  if (static_cast<uint64_t>(in.gcount()) != size || in.bad()) throw fail("cannot be read whole");
+  return data;
+}
+
+std::string Package::ReadZipEntry(const std::string& name, uint64_t index) const {
+  const uint64_t cap = MaxEntryBytes();
+  const std::string where = "package entry '" + name + "' in " + m_path.string();
+  std::lock_guard<std::mutex> lock(m_zipMutex);
+  zip_t* zip = AsZip(m_zip);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(zip, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > cap)
+    throw PackageReadError(where + ": inflates to " + std::to_string(st.size) + " bytes, above the package read limit of " +
+                           Mebibytes(cap));
+  zip_file_t* file = zip_fopen_index(zip, index, 0);
+  if (!file) throw PackageReadError("damaged " + where + ": " + zip_strerror(zip));
+  std::string data;
+  // The header's size is only a hint (already checked against the cap); the cap holds while inflating.
+  if (st.valid & ZIP_STAT_SIZE) data.reserve(static_cast<size_t>(st.size));
   char buf[64 * 1024];
   while (true) {
     zip_int64_t n = zip_fread(file, buf, sizeof buf);
     if (n < 0) {
+      std::string why = zip_file_strerror(file);
       zip_fclose(file);
-      return std::nullopt;  // damaged entry (bad checksum or compression)
+      throw PackageReadError("damaged " + where + ": " + why);
     }
     if (n == 0) break;
+    if (data.size() + static_cast<uint64_t>(n) > cap) {
+      zip_fclose(file);
+      throw PackageReadError(where + ": inflates to more than the package read limit of " + Mebibytes(cap));
+    }
     data.append(buf, static_cast<size_t>(n));
   }
   zip_fclose(file);

@@ -8,23 +8,41 @@
 // such a path names nothing (Exists false, Read nullopt). For a folder package, a path that resolves
 // (through links) outside the folder is refused as well.
 //
+// Reads are capped: an entry (zip) or file (folder) larger than MaxEntryBytes() is not read; a zip
+// entry is inflated against the cap, so what its header claims does not matter. An entry that exists
+// but cannot be read (damaged data, over the cap, an I/O error) is an error (PackageReadError naming
+// the entry), never "missing".
+//
 // A folder package answers "is there such a name" from listings of its folders, read on first use and
 // read again when a folder changes (one stat of the folder per look-up), so probing names that do not
 // exist costs about what it costs in a zip; files added or removed while it is open are seen.
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Platform {
 
+// An entry that exists but cannot be read: what failed and where ("damaged package entry 'res/a.js'
+// in /p/app.zip: CRC error").
+class PackageReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Package {
  public:
   enum class Kind { Folder, Zip };
+
+  // Default of MaxEntryBytes(): 64 MiB, above any script, text or configuration a package carries.
+  static constexpr uint64_t kDefaultMaxEntryBytes = 64ull << 20;
 
   // Opens a folder or a .zip file; null with the reason in `error` when it is missing or unreadable.
   static std::shared_ptr<Package> Open(const std::filesystem::path& path, std::string* error = nullptr);
@@ -42,8 +60,13 @@ class Package {
   // on each in turn; a folder package looks at a folder shared by consecutive paths once.
   std::optional<std::string> FirstFile(std::span<const std::string> paths) const;
   bool DirectoryExists(std::string_view path) const;
-  // The whole file; nullopt when missing, refused or unreadable.
+  // The whole file; nullopt when missing or refused. Throws PackageReadError when it exists but
+  // cannot be read whole: damaged, larger than MaxEntryBytes(), or unreadable.
   std::optional<std::string> ReadFile(std::string_view path) const;
+
+  // The largest entry ReadFile reads, in bytes (kDefaultMaxEntryBytes unless set).
+  uint64_t MaxEntryBytes() const { return m_maxEntryBytes.load(std::memory_order_relaxed); }
+  void SetMaxEntryBytes(uint64_t bytes) { m_maxEntryBytes.store(bytes, std::memory_order_relaxed); }
   // Files directly in `folder` (names relative to it), sorted; with recursive, every file below it
   // as a path relative to `folder`. Empty for a missing or refused folder. "" lists the root.
   std::vector<std::string> ListFiles(std::string_view folder, bool recursive = false) const;
@@ -68,7 +91,11 @@ class Package {
   bool FolderListed(std::string_view normalized, FolderStat* last = nullptr) const;
   bool FolderFileExists(const std::string& normalized, FolderStat* last = nullptr) const;
 
+  std::string ReadZipEntry(const std::string& name, uint64_t index) const;
+  std::string ReadFolderFile(const std::string& name, const std::filesystem::path& file) const;
+
   Kind m_kind = Kind::Folder;
+  std::atomic<uint64_t> m_maxEntryBytes{kDefaultMaxEntryBytes};
   std::filesystem::path m_path;
   std::filesystem::path m_canonicalRoot;  // folder packages
   std::unique_ptr<FolderIndex> m_folder;  // folder packages: listings, guarded by their own lock

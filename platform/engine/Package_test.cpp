@@ -92,7 +92,7 @@ TEST_P(PackageTest, ReadsAndListsTheSame) {
 
 TEST_P(PackageTest, PathsThatLeaveThePackageAreRefused) {
   for (const char* path : {"../secret.txt", "res/../../secret.txt", "/etc/passwd", "C:/windows", "..", "../evil.txt",
-                           "/abs.txt", "assets/..\\..\\secret.txt"}) {
+                           "/abs.txt", "assets/..\\..\\secret.txt", "res/../C:/windows"}) {
     EXPECT_FALSE(package->FileExists(path)) << path;
     EXPECT_EQ(package->ReadFile(path), std::nullopt) << path;
     EXPECT_TRUE(package->ListFiles(path).empty()) << path;
@@ -129,8 +129,80 @@ TEST_P(PackageTest, BuiltInResourcesByNameAndExtensionOrder) {
   }
 }
 
+TEST_P(PackageTest, AnEntryOverTheReadLimitIsAnErrorNamingIt) {
+  EXPECT_EQ(package->MaxEntryBytes(), Package::kDefaultMaxEntryBytes);
+  package->SetMaxEntryBytes(19);  // app-update.js is 19 bytes: at the limit it reads
+  EXPECT_EQ(package->ReadFile("assets/javascript/app-update.js")->size(), 19u);
+  package->SetMaxEntryBytes(18);
+  try {
+    package->ReadFile("assets/javascript/app-update.js");
+    ADD_FAILURE() << "no error";
+  } catch (const PackageReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("'assets/javascript/app-update.js'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("package read limit"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(package->ReadFile("assets/a/b/deep.bin"), std::string("\0\1\2", 3));  // small ones still read
+  EXPECT_EQ(package->ReadFile("assets/missing"), std::nullopt);                   // missing stays missing
+}
+
 INSTANTIATE_TEST_SUITE_P(FolderAndZip, PackageTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Zip" : "Folder"; });
+
+// One rule: the confined form of a path is accepted again and unchanged, whatever the way to it.
+TEST(PackageNormalizeTest, TheConfinedFormIsAFixedPoint) {
+  struct Case {
+    const char* path;
+    std::optional<std::string> confined;
+  } cases[] = {
+      {"a/./b", "a/b"},          {"a\\b", "a/b"},        {"a//b/", "a/b"},      {"a/../b", "b"},
+      {"", ""},                  {".", ""},              {"a/..", ""},          {"..", std::nullopt},
+      {"/a", std::nullopt},      {"C:x", std::nullopt},  {"a/../C:x", std::nullopt},
+      {"a\\..\\d:/y", std::nullopt}, {"./C:", std::nullopt}, {"a/C:x", "a/C:x"},  // a colon inside is a name
+      {"1:x", "1:x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Package::Normalize(c.path), c.confined) << c.path;
+    if (c.confined) EXPECT_EQ(Package::Normalize(*c.confined), c.confined) << c.path;
+  }
+  EXPECT_EQ(Package::Normalize(std::string("a\0b", 3)), std::nullopt);
+}
+
+TEST(PackageOpenTest, ADamagedZipEntryIsAnErrorNotAMissingFile) {
+  ScratchDir scratch;
+  const fs::path zipPath = scratch.Path() / "pkg.zip";
+  const std::string text = "module.exports = { marker: 'DAMAGE-HERE' };";
+  {
+    int err = 0;
+    zip_t* z = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    zip_int64_t i = zip_file_add(z, "res/a.js", zip_source_buffer(z, text.data(), text.size(), 0), 0);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  std::string bytes;
+  {
+    std::ifstream in(zipPath, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  size_t at = bytes.find("DAMAGE-HERE");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = 'X';  // the stored data no longer matches its checksum
+  WriteFile(zipPath, bytes);
+
+  auto package = Package::Open(zipPath);
+  ASSERT_NE(package, nullptr);
+  EXPECT_TRUE(package->FileExists("res/a.js"));
+  try {
+    package->ReadFile("res/a.js");
+    ADD_FAILURE() << "no error";
+  } catch (const PackageReadError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("damaged package entry 'res/a.js' in " + zipPath.string() + ": ", 0), 0u)
+        << e.what();
+  }
+  Testing::SteppedEngine se({.package = package});
+  EXPECT_THROW(Resources::LoadText("a.js"), PackageReadError);  // not "no such resource"
+}
 
 TEST(PackageOpenTest, MissingAndUnreadablePackagesSayWhy) {
   ScratchDir scratch;

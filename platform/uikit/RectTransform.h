@@ -11,8 +11,7 @@
 // anchored position instead. Re-parenting keeps the anchored position when the local position was kept
 // (SetParent with worldPositionStays false), and the world position otherwise.
 //
-// Components on the object that implement RectTransformListener hear when the rect's size changes and
-// when its children change (one added, removed or moved among its siblings).
+// Components on the object that implement RectTransformListener hear when the rect's size changes.
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -25,7 +24,6 @@ class RectTransformListener {
  public:
   virtual ~RectTransformListener() = default;
   virtual void OnRectTransformDimensionsChange() = 0;
-  virtual void OnTransformChildrenChanged() {}
 };
 
 class RectTransform : public Transform {
@@ -70,7 +68,6 @@ class RectTransform : public Transform {
 
  protected:
   void OnTransformParentChanged() override;
-  void OnTransformChildrenChanged() override;
   void OnLocalTransformChanged() override;
   void TakeOver(const Transform& previous) override;
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Package.h"
+#include "startup/StartupStatus.h"
 
 namespace startup_testing {
 
@@ -45,12 +46,14 @@ class StartupTest : public ::testing::Test {
     fs::create_directories(m_packageDir / "res");
     fs::create_directories(m_packageDir / "assets");
     fs::create_directories(m_dataDir);
+    Startup::StartupStatus::Reset();
     Platform::Log::SetOutput([this](Platform::LogLevel level, std::string_view line) {
       m_log.push_back(std::string(Platform::LogLevelName(level)) + ": " + std::string(line));
     });
   }
   void TearDown() override {
     m_engine.reset();
+    Startup::StartupStatus::Reset();
     Platform::Log::ResetOutput();
     std::error_code ec;
     fs::remove_all(m_root, ec);

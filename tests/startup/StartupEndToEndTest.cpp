@@ -2,6 +2,7 @@
 // server on 127.0.0.1, checked by its log as exact texts and orders.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "tests/startup/EndToEndSupport.h"
@@ -38,6 +39,7 @@ TEST(StartupEndToEnd, FreshStartRunsFromLogoToTheMainEntryAndPlaysASession) {
   ASSERT_GT(server.port, 0);
   Road road("fresh");
   road.PointAtServer(server.port);
+  std::filesystem::remove_all(road.data);  // a fresh data folder: nothing in it, not even the folder
   HostRun run = RunHost(road, Options({"--consent", "accept", "--seconds", "30"}));
   std::vector<std::string> serverLog = server.Stop();
   ASSERT_EQ(run.status, 0) << run.Dump();
@@ -54,6 +56,7 @@ TEST(StartupEndToEnd, FreshStartRunsFromLogoToTheMainEntryAndPlaysASession) {
       "[AppStart] RunUpdateJs UpdateJsName:app-update.js",
       "[UpdateJavaScriptLoader] ReadFile:" + js + "/app-update.js",
       "[app-update] main",
+      "[app-update] resource version 1.0.0.1",
       "[app-update] up to date",
       "[AppStart] UpdateComplete",
       "[JsEntry] InitJavascriptLoader Start",
@@ -71,6 +74,8 @@ TEST(StartupEndToEnd, FreshStartRunsFromLogoToTheMainEntryAndPlaysASession) {
   for (const std::string& line : run.lines)
     EXPECT_TRUE(line.rfind("error: ", 0) != 0 && line.rfind("exception: ", 0) != 0) << line;
 
+  // The update script left the resource version file behind, as a real one does.
+  EXPECT_EQ(ReadText(road.data / "res/res_version.txt"), "1.0.0.1");
   // The seed was written with a byte-order mark; the preload cached it.
   EXPECT_EQ(ReadText(road.data / "res/javascript/app-update.js").rfind("\xEF\xBB\xBF", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(road.data / "res/javascript/app-update.js.tmp"));
@@ -112,6 +117,7 @@ TEST(StartupEndToEnd, ConsentIsStoredAndASecondStartSkipsThePanel) {
   EXPECT_FALSE(decline.Has("[AppStart]")) << decline.Dump();
   HostRun waiting = RunHost(road, Options({"--frames", "20"}));  // nothing stored, nothing given: waits
   EXPECT_FALSE(waiting.Has("[AppStart]")) << waiting.Dump();
+  EXPECT_EQ(waiting.Count("[gamehost] waiting for consent"), 1) << waiting.Dump();
 
   HostRun accept = RunHost(road, Options({"--consent", "accept", "--frames", "20"}));
   EXPECT_TRUE(accept.Has("[AppStart] InitUpdateJs")) << accept.Dump();
@@ -121,6 +127,7 @@ TEST(StartupEndToEnd, ConsentIsStoredAndASecondStartSkipsThePanel) {
 
   HostRun second = RunHost(road, Options({"--frames", "20"}));
   EXPECT_FALSE(second.Has("[gamehost] --consent")) << second.Dump();
+  EXPECT_FALSE(second.Has("[gamehost] waiting for consent")) << second.Dump();
   EXPECT_TRUE(second.Has("[AppStart] InitUpdateJs")) << second.Dump();
 }
 
@@ -181,18 +188,24 @@ TEST(StartupEndToEnd, ThrowingSeedStopsReloadingAfterTwoFailures) {
   WriteText(road.package / "assets/javascript/app-update.js",
             "exports.main = function () { throw new Error('bad seed'); };");
   HostRun run = RunHost(road, Options({"--consent", "accept", "--frames", "80"}));
-  ASSERT_EQ(run.status, 0) << run.Dump();
+  EXPECT_EQ(run.status, 1) << run.Dump();
   EXPECT_EQ(run.Count("error: [AppStart] RunUpdateJs Error"), 3) << run.Dump();  // 2 failures + the stop line
   EXPECT_EQ(run.Count("[AppStart] InitUpdateJs"), 2);
   EXPECT_TRUE(run.Has("failed 2 times in a row; not reloading"));
   EXPECT_FALSE(run.Has("[JsEntry]"));
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_EQ(run.lines.back().rfind("gamehost: start-up stopped: [AppStart] RunUpdateJs: ", 0), 0u) << run.lines.back();
+  EXPECT_NE(run.lines.back().find("bad seed (" + road.Scripts() + "/app-update.js:1:"), std::string::npos)
+      << run.lines.back();
 }
 
 TEST(StartupEndToEnd, MissingResourceVersionFileEndsTheStartRoutineAtItsStep) {
   Road road("noversion");
   std::filesystem::remove(road.data / "res/res_version.txt");
+  // An update script that, unlike the sample's, leaves no version file behind.
+  WriteText(road.data / "res/javascript/app-update.js", "exports.main = (appStart) => appStart.UpdateComplete();");
   HostRun run = RunHost(road, Options({"--consent", "accept", "--frames", "60"}));
-  ASSERT_EQ(run.status, 0) << run.Dump();
+  EXPECT_EQ(run.status, 1) << run.Dump();
   EXPECT_TRUE(run.Has("[AppStart] UpdateComplete")) << run.Dump();
   int failure = run.Find("res/res_version.txt");
   ASSERT_GE(failure, 0) << run.Dump();
@@ -200,6 +213,51 @@ TEST(StartupEndToEnd, MissingResourceVersionFileEndsTheStartRoutineAtItsStep) {
       << run.lines[static_cast<size_t>(failure)];
   EXPECT_FALSE(run.Has("[JsEntry] InitJavascriptLoader Start")) << run.Dump();
   EXPECT_FALSE(run.Has("[JsEntry] RunJs")) << run.Dump();
+}
+
+// A start-up that stops on an error stays where it stopped (no retry, no reload loop), and gamehost
+// ends after that frame with status 1 and the reason, naming what failed and where, as its last line.
+TEST(StartupEndToEnd, AStartUpThatStopsExitsNonZeroWithItsReasonLast) {
+  struct Case {
+    const char* name;
+    std::function<void(Road&)> arrange;
+    std::vector<std::string> reasonHas;  // in the last line
+  } cases[] = {
+      {"syntax error in the main module",
+       [](Road& r) { WriteText(r.package / "res/JavaScript/main-entry.mjs", "export function mainEntry() {}\nlet x = ;\n"); },
+       {"gamehost: start-up stopped: [JsEntry] start stopped at RunJs: ", "Unexpected token ';'",
+        "main-entry.mjs:2:"}},
+      {"main module throws",
+       [](Road& r) {
+         WriteText(r.package / "res/JavaScript/main-entry.mjs",
+                   "export function mainEntry() {\n  null.field = 1;\n}\n");
+       },
+       {"[JsEntry] start stopped at RunJs: ", "main-entry.mjs:2:"}},
+      {"no resource version file",
+       [](Road& r) {
+         std::filesystem::remove(r.data / "res/res_version.txt");
+         WriteText(r.data / "res/javascript/app-update.js", "exports.main = (a) => a.UpdateComplete();");
+       },
+       {"[JsEntry] start stopped at resource version: Could not find file '", "/res/res_version.txt'"}},
+      {"no update-script seed",
+       [](Road& r) { std::filesystem::remove(r.package / "assets/javascript/app-update.js"); },
+       {"[AppStart] start stopped at InitUpdateJs: Could not find file '", "/assets/javascript/app-update.js'"}},
+      {"an undeletable persistent copy that fails",
+       [](Road& r) { WriteText(r.data / "res/javascript/app-update.js/inside.txt", "a folder stands here"); },
+       {"[AppStart] RunUpdateJs: ", "; could not delete '", "/res/javascript/app-update.js': "}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Road road("stops");
+    c.arrange(road);
+    HostRun run = RunHost(road, Options({"--consent", "accept", "--frames", "300"}));
+    EXPECT_EQ(run.status, 1) << run.Dump();
+    ASSERT_FALSE(run.lines.empty());
+    for (const std::string& part : c.reasonHas)
+      EXPECT_NE(run.lines.back().find(part), std::string::npos) << part << "\n" << run.Dump();
+    EXPECT_LE(run.Count("[AppStart] InitUpdateJs"), 1) << run.Dump();  // no reload loop
+    EXPECT_LE(run.Count("[AppStart] RunUpdateJs Error: could not delete"), 1) << run.Dump();
+  }
 }
 
 TEST(StartupEndToEnd, AThrowingJsUpdateStopsNeitherTheTickNorTheNetworkPump) {
