@@ -30,8 +30,10 @@ class CAppClient : public CAppClientState {
   inline static uint16_t m_uPingValue = 66;
   inline static uint32_t PingCmdGlobalId = 0;
   inline static uint64_t PingCmdClientTime = 0;
-  inline static const std::regex iosVersionRegex{R"((\d+)\.(\d+))"};
-  inline static const std::regex androidVersionRegex{R"(API-(\d+))"};
+  static constexpr const char* iosVersionPattern = R"((\d+)\.(\d+))";
+  static constexpr const char* androidVersionPattern = R"(API-(\d+))";
+  inline static const std::regex iosVersionRegex{iosVersionPattern};
+  inline static const std::regex androidVersionRegex{androidVersionPattern};
 
   // Overrides of the engine's answers (tests). Unset, the reachability and the OS text are read from the
   // current engine's device (Platform::Application::InternetReachability, Platform::SystemInfo::

@@ -19,6 +19,10 @@
 #include "network/rpc/LuaRPC.h"
 #include "network/rpc/RPCConnection.h"
 #include "network/rpc/RPCParamesList.h"
+#include "network/rpc/RPCStreamHandler_MainThread.h"
+#include "network/rpc/RPCStreamParser_NetworkThread.h"
+#include "network/net/INetworkStreamHandler_MainThread.h"
+#include "network/net/INetworkStreamParser_NetworkThread.h"
 #include "platform/script/Binder.h"
 
 namespace {
@@ -44,6 +48,12 @@ void BindRpcConnection(Platform::Binder& b) {
       .Field("m_nFuncId", &RPC::LuaUnPackInfo::m_nFuncId)
       .Field("m_nArgs", &RPC::LuaUnPackInfo::m_nArgs)
       .Field("m_nCount", &RPC::LuaUnPackInfo::m_nCount);
+  b.Class<RPC::CLuaUnpackInfoTable>("GameApp.Engine.RPC.CLuaUnpackInfoTable")
+      .Constructor<>()
+      .ReadonlyProperty("CustomPackInfo", &RPC::CLuaUnpackInfoTable::CustomPackInfo)
+      .Method("AddUnPackFunc", &RPC::CLuaUnpackInfoTable::AddUnPackFunc)
+      .Method("GetUnPackInfo", &RPC::CLuaUnpackInfoTable::GetUnPackInfo)
+      .Method("ResetUnPackFunc", &RPC::CLuaUnpackInfoTable::ResetUnPackFunc);
   b.Class<RPC::LuaRPC>("GameApp.Engine.RPC.LuaRPC")
       .Constructor<>()
       .Field("datas", &RPC::LuaRPC::datas)
@@ -123,6 +133,16 @@ void BindRpcConnection(Platform::Binder& b) {
       .Method("GetLuaPackInfo", &RPCConnection::GetLuaPackInfo)
       .Method("SetPauseRpc", &RPCConnection::SetPauseRpc);
 
+  // The two classes that connect a connection to the network layer, for scripts that make a stream with
+  // NetworkMgr_MainThread.CreateTCPClient themselves: such a handler hands every message of its stream to
+  // the connection, and such a parser has no stream to switch at the handshake.
+  b.Class<RPCConnection::RPCStreamHandler_MainThread>("GameApp.Engine.RPC.RPCStreamHandler_MainThread")
+      .Base<Network::INetworkStreamHandler_MainThread>()
+      .Constructor([](RPCConnection& conn) { return conn.CreateStreamHandler(false); });
+  b.Class<RPCConnection::RPCStreamParser_NetworkThread>("GameApp.Engine.RPC.RPCStreamParser_NetworkThread")
+      .Base<Network::INetworkStreamParser_NetworkThread>()
+      .Constructor([](RPCConnection& conn) { return conn.CreateStreamParser(nullptr); });
+
   b.Class<RPC::RPCException>("GameApp.Engine.RPC.RPCException")
       .Constructor<std::string>()
       .ReadonlyProperty("Message", [](const RPC::RPCException& e) { return std::string(e.what()); });
@@ -137,6 +157,11 @@ void BindPacker(Platform::Binder& b) {
       .ReadonlyProperty("Count", &RPC::RPCParamesList::Count)
       .Method("get_Item", [](const RPC::RPCParamesList& l, int32_t index) { return l[index]; });
   b.Class<RPC::CRPC>("GameApp.Engine.RPC.CRPC")
+      .StaticMethod("l_unpack",
+                    [](Common::CBuffer& buffer, int32_t beginindex, int64_t& nReadLen, const std::string& format,
+                       RPC::LuaRPC& rpc) { return RPC::CRPC::l_unpack(buffer, beginindex, nReadLen, format, rpc); })
+      // A character is one UTF-16 code unit, as the byte buffer's WriteChar takes it.
+      .StaticMethod("isdigit_fast", [](uint16_t a) { return a < 128 && RPC::CRPC::isdigit_fast(static_cast<char>(a)); })
       .StaticMethod("l_pack", &RPC::CRPC::l_pack)
       .StaticMethod("l_create_pack_cclosure", &RPC::CRPC::l_create_pack_cclosure);
 }
@@ -151,6 +176,7 @@ void BindEngineRpcs(Platform::Binder& b) {
       .Constructor<>()
       .Constructor<uint16_t>()
       .Field("m_uRpcId", &RPC::EngineRpcHeader::m_uRpcId)
+      .ReadonlyStaticProperty("Length", [] { return RPC::EngineRpcHeader::Length; })
       .Method("ChecksumCorrect", &RPC::EngineRpcHeader::ChecksumCorrect);
   b.Class<RPC::IEngineRpcGac2Gas>("GameApp.Engine.RPC.IEngineRpcGac2Gas")
       .Method("Pack", &RPC::IEngineRpcGac2Gas::Pack)
@@ -163,7 +189,7 @@ void BindEngineRpcs(Platform::Binder& b) {
           "Payload", [](const RPC::IEngineRpcGas2Gac& r) { return r.Payload(); },
           [](RPC::IEngineRpcGas2Gac& r, Platform::ScriptBytes p) { r.SetPayload(std::move(p)); })
       .Method("Unpack", &RPC::IEngineRpcGas2Gac::Unpack)
-      .Method("Length", &RPC::IEngineRpcGas2Gac::Length)
+      .ReadonlyProperty("Length", &RPC::IEngineRpcGas2Gac::Length)
       .Method("GetRpcId", &RPC::IEngineRpcGas2Gac::GetRpcId);
   b.Class<RPC::CGac2GasOC_Test_Ping>("GameApp.Engine.RPC.CGac2GasOC_Test_Ping")
       .Base<RPC::IEngineRpcGac2Gas>()
@@ -176,10 +202,12 @@ void BindEngineRpcs(Platform::Binder& b) {
       .Base<RPC::IEngineRpcGas2Gac>()
       .Constructor<>()
       .Field("header", &RPC::CGas2GacOC_Test_Ping::header)
+      .Field("payload", &RPC::CGas2GacOC_Test_Ping::payload)
       .Field("uqbGlobalID", &RPC::CGas2GacOC_Test_Ping::uqbGlobalID)
       .Field("uqbTimeStamp_s", &RPC::CGas2GacOC_Test_Ping::uqbTimeStamp_s)
       .Field("uqbTimeStamp_c", &RPC::CGas2GacOC_Test_Ping::uqbTimeStamp_c);
   b.Class<RPC::EngineRpcFactory>("GameApp.Engine.RPC.EngineRpcFactory")
+      .Constructor<>()
       .StaticField("m_pubBytes", &RPC::EngineRpcFactory::m_pubBytes)
       .StaticMethod("CreateRpc", &RPC::EngineRpcFactory::CreateRpc);
 }
@@ -191,12 +219,7 @@ void BindAppClient(Platform::Binder& b) {
       .Value("ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork);
   b.Class<CAppClient>("GameApp.Engine.CAppClient")
       .Constructor([] { return AppClientOwners::Make(); })
-      .StaticProperty(
-          "Inst", [] { return AppClientOwners::Find(CAppClient::Inst); },
-          [](std::shared_ptr<CAppClient> client) {
-            CAppClient::Inst = client.get();
-            AppClientOwners::Keep(std::move(client));
-          })
+      .ReadonlyStaticProperty("Inst", [] { return AppClientOwners::Find(CAppClient::Inst); })
       .StaticField("IsRunning", &CAppClient::IsRunning)
       .StaticProperty(
           "GasConn", [] { return CAppClient::GasConn; }, [](RPCConnection* conn) { CAppClient::GasConn = conn; })
@@ -205,6 +228,9 @@ void BindAppClient(Platform::Binder& b) {
       .StaticField("m_uPingValue", &CAppClient::m_uPingValue)
       .StaticField("PingCmdGlobalId", &CAppClient::PingCmdGlobalId)
       .StaticField("PingCmdClientTime", &CAppClient::PingCmdClientTime)
+      // The patterns' texts (scripts build their own RegExp from them).
+      .ReadonlyStaticProperty("iosVersionRegex", [] { return std::string(CAppClient::iosVersionPattern); })
+      .ReadonlyStaticProperty("androidVersionRegex", [] { return std::string(CAppClient::androidVersionPattern); })
       .Field("m_LastAvailableNetworkType", &CAppClient::m_LastAvailableNetworkType)
       .Field("m_PostProcessEffectOSRequireList", &CAppClient::m_PostProcessEffectOSRequireList)
       .Method("SetPostProcessEffectOSRequire",
@@ -228,6 +254,7 @@ void BindAppClient(Platform::Binder& b) {
 
 void RegisterNetworkBindings(Platform::Binder& binder) {
   GameApp::Engine::detail::BindNetworkCommon(binder);
+  GameApp::Engine::detail::BindNetworkNet(binder);
   BindRpcConnection(binder);
   BindPacker(binder);
   BindEngineRpcs(binder);

@@ -12,4 +12,5 @@ void RegisterNetworkBindings(Platform::Binder& binder);
 namespace GameApp::Engine::detail {
 // The parts of RegisterNetworkBindings, one per file, each beside the classes it binds.
 void BindNetworkCommon(Platform::Binder& binder);
+void BindNetworkNet(Platform::Binder& binder);
 }  // namespace GameApp::Engine::detail

@@ -28,7 +28,7 @@ void RPCConnection::RegisterGameServerCommand() { CAppClientState::RegisterServe
 void RPCConnection::Connect(const std::string& ip, uint16_t port) {
   if (m_Stream) return;
   // An earlier stream keeps its own handler, so its lost-connection event still arrives.
-  auto handler = std::make_shared<RPCStreamHandler_MainThread>(m_Self);
+  auto handler = CreateStreamHandler(true);
   auto parser = std::make_shared<RPCStreamParser_NetworkThread>(m_Shared, nullptr);
   {
     // Held across the create so the parser cannot meet the handshake before it knows its stream.
@@ -156,6 +156,10 @@ std::shared_ptr<RPCConnection::RPCStreamParser_NetworkThread> RPCConnection::Cre
   return std::make_shared<RPCStreamParser_NetworkThread>(m_Shared, std::move(stream));
 }
 
+std::shared_ptr<RPCConnection::RPCStreamHandler_MainThread> RPCConnection::CreateStreamHandler(bool currentStreamOnly) {
+  return std::make_shared<RPCStreamHandler_MainThread>(m_Self, currentStreamOnly);
+}
+
 std::optional<Network::NetworkMessageList> RPCConnection::RPCParser(Common::CBuffer& buffer) {
   if (!m_Parser) m_Parser = CreateStreamParser(nullptr);
   return m_Parser->RPCParser(buffer);
@@ -207,7 +211,7 @@ void RPCConnection::RPCStreamHandler_MainThread::OnDataReceived(Network::INetwor
                                                                 Network::NetworkMessage data) {
   // A stream the connection has shut and forgotten delivers nothing more.
   RPCConnection* conn = *m_Conn;
-  if (conn && conn->m_Stream.get() == &stream) conn->Dispatch(std::move(data));
+  if (conn && (!m_CurrentStreamOnly || conn->m_Stream.get() == &stream)) conn->Dispatch(std::move(data));
 }
 
 }  // namespace GameApp::Engine::RPC

@@ -151,6 +151,10 @@ class RPCConnection {
   // Host only: a parser over this connection's receive formats for `stream` (tests, fuzzing and the
   // benchmarks drive the parser without a socket; the handshake switch goes to `stream`).
   std::shared_ptr<RPCStreamParser_NetworkThread> CreateStreamParser(std::shared_ptr<Network::INetworkStream> stream);
+  // Host only: a stream handler for this connection. `currentStreamOnly`: messages reach the connection
+  // only while the stream is the connection's current one (Connect's handler); otherwise every message
+  // of the stream does.
+  std::shared_ptr<RPCStreamHandler_MainThread> CreateStreamHandler(bool currentStreamOnly);
   // Host only: the current stream proxy, or null.
   const std::shared_ptr<Network::INetworkStream>& Stream() const { return m_Stream; }
 

@@ -8,10 +8,11 @@
 namespace GameApp::Engine::RPC {
 
 // Main thread: hands a stream's events to its connection (nothing once the connection is gone).
-// Messages of a stream that the connection has already forgotten are dropped.
+// The handler Connect makes drops the messages of a stream the connection has already forgotten.
 class RPCConnection::RPCStreamHandler_MainThread final : public Network::INetworkStreamHandler_MainThread {
  public:
-  explicit RPCStreamHandler_MainThread(std::shared_ptr<RPCConnection*> conn) : m_Conn(std::move(conn)) {}
+  RPCStreamHandler_MainThread(std::shared_ptr<RPCConnection*> conn, bool currentStreamOnly)
+      : m_Conn(std::move(conn)), m_CurrentStreamOnly(currentStreamOnly) {}
   void OnConnected(Network::INetworkStream& stream) override;
   void OnConnectFailed(Network::INetworkStream& stream) override;
   void OnDisconnected(Network::INetworkStream& stream) override;
@@ -19,6 +20,7 @@ class RPCConnection::RPCStreamHandler_MainThread final : public Network::INetwor
 
  private:
   std::shared_ptr<RPCConnection*> m_Conn;
+  bool m_CurrentStreamOnly;
 };
 
 }  // namespace GameApp::Engine::RPC
