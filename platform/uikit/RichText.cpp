@@ -1,8 +1,20 @@
 #include "platform/uikit/RichText.h"
 
 #include "platform/engine/TextCodec.h"
+#include "platform/uikit/Material.h"
 
 namespace Platform {
+
+const std::shared_ptr<Material>& RichText::DefaultFontMaterial() {
+  static const std::shared_ptr<Material> material = [] {
+    auto m = std::make_shared<Material>(Shader::Find("UI/Default Font"));
+    m->SetName("Default Font Material");
+    return m;
+  }();
+  return material;
+}
+
+std::shared_ptr<Material> RichText::GetDefaultMaterial() const { return DefaultFontMaterial(); }
 
 void RichText::SetText(std::string text) {
   // Always dirty: the preprocessor may depend on more than the text.

@@ -90,6 +90,12 @@ class RichText : public Graphic, public ILayoutElement {
   float GetPreferredWidth() const override;
   float GetPreferredHeight() const override;
 
+  // The font's shared material the text renders with: the built-in font's unless one was set.
+  std::shared_ptr<Material> GetFontSharedMaterial() const { return GetMaterial(); }
+  void SetFontSharedMaterial(std::shared_ptr<Material> material) { SetMaterial(std::move(material)); }
+  std::shared_ptr<Material> GetDefaultMaterial() const override;
+  static const std::shared_ptr<Material>& DefaultFontMaterial();
+
  protected:
   void Rebuild() override;
 

@@ -21,6 +21,7 @@ struct TweenState {
   float duration = 0;
   float delay = 0;
   Ease ease = kDefaultEase;
+  std::shared_ptr<const AnimationCurve> curve;  // replaces `ease` when set
   bool unscaled = false;
   std::function<bool()> isAlive;
   std::function<void()> onComplete;
@@ -45,6 +46,12 @@ struct TweenState {
   double lastAppendStart = 0;
 
   bool TargetDead() const { return isAlive && !isAlive(); }
+
+  float Eased(float progress) const {
+    if (!curve) return EaseValue(ease, progress);
+    const auto& keys = curve->GetKeys();
+    return curve->Evaluate(progress * (keys.empty() ? 0.0f : keys.back().time));
+  }
 
   void End(bool complete) {
     if (ended) return;
@@ -73,12 +80,16 @@ struct TweenState {
         if (readStart) readStart();
       }
       if (!(duration > 0) || local >= duration) {
-        if (writeEnd) writeEnd();
+        if (curve) {
+          if (writeFraction) writeFraction(Eased(1));
+        } else if (writeEnd) {
+          writeEnd();
+        }
         if (onUpdate) onUpdate();
         End(true);
         return;
       }
-      if (writeFraction) writeFraction(EaseValue(ease, static_cast<float>(local / duration)));
+      if (writeFraction) writeFraction(Eased(static_cast<float>(local / duration)));
       if (onUpdate) onUpdate();
       return;
     }
@@ -121,7 +132,14 @@ Tween& Tween::SetDelay(float seconds) {
   return *this;
 }
 Tween& Tween::SetEase(Ease ease) {
-  if (m_state && !m_state->ended) m_state->ease = ease;
+  if (m_state && !m_state->ended) {
+    m_state->ease = ease;
+    m_state->curve.reset();
+  }
+  return *this;
+}
+Tween& Tween::SetEase(std::shared_ptr<const AnimationCurve> curve) {
+  if (m_state && !m_state->ended && curve) m_state->curve = std::move(curve);
   return *this;
 }
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {

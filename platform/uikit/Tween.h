@@ -5,6 +5,11 @@
 // an easing curve (kDefaultEase unless set). The start value is read from the getter when the delay has
 // passed (or at Complete), so a value moved during the delay tweens from where it then is.
 //
+// Easing by a curve (SetEase with an AnimationCurve): the eased fraction at progress p (0..1) is the
+// curve's value at p × the time of its last key, so a curve keyed over 0..1 maps progress directly; the
+// completion writes the value the curve gives at the end (not necessarily the end value). A null curve
+// leaves the ease as it was.
+//
 // Time: tweens run on game time (scaled) unless SetUpdate(true) puts them on real time. The tween manager
 // advances every live tween in the engine's tweens phase by that frame's delta; a tween advances in every
 // tweens phase that runs after its creation (one created in a frame's per-frame step moves in that same
@@ -27,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/uikit/AnimationCurve.h"
 #include "platform/uikit/Easing.h"
 #include "platform/uikit/UiMath.h"
 
@@ -46,6 +52,7 @@ class Tween {
   // mode have no effect once the tween has started.
   Tween& SetDelay(float seconds);
   Tween& SetEase(Ease ease);
+  Tween& SetEase(std::shared_ptr<const AnimationCurve> curve);
   Tween& SetUpdate(bool ignoreTimeScale);
   // Ties the tween to an object's life: once `isAlive` returns false the tween stops silently.
   Tween& SetTarget(std::function<bool()> isAlive);

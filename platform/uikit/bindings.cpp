@@ -5,9 +5,12 @@
 
 #include "platform/script/PlatformBindings.h"
 #include "platform/uikit/Canvas.h"
+#include "platform/uikit/CanvasRenderer.h"
+#include "platform/uikit/EffectsBindings.h"
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/Layout.h"
+#include "platform/uikit/Material.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RichText.h"
 #include "platform/uikit/Selectable.h"
@@ -155,17 +158,33 @@ void BindGraphics(Binder& b) {
       .Method("SetLayoutDirty", &Graphic::SetLayoutDirty)
       .Method("SetAllDirty", &Graphic::SetAllDirty)
       .ReadonlyProperty("isVerticesDirty", &Graphic::IsVerticesDirty)
-      .Method("RebuildIfDirty", &Graphic::RebuildIfDirty);
+      .Method("RebuildIfDirty", &Graphic::RebuildIfDirty)
+      .Property(
+          "material", [](const Graphic& g) { return g.GetMaterial(); },
+          [](Graphic& g, std::shared_ptr<Material> m) { g.SetMaterial(std::move(m)); })
+      .ReadonlyProperty("defaultMaterial", [](const Graphic& g) { return g.GetDefaultMaterial(); })
+      .ReadonlyProperty("materialForRendering", [](const Graphic& g) { return g.GetMaterialForRendering(); })
+      .ReadonlyProperty("canvasRenderer", &Graphic::GetCanvasRenderer)
+      .Method("SetMaterialDirty", &Graphic::SetMaterialDirty);
+  BindComponent<MaskableGraphic, Graphic>(b, "Platform.MaskableGraphic")
+      .Property("maskable", &MaskableGraphic::GetMaskable, &MaskableGraphic::SetMaskable)
+      .Method("GetModifiedMaterial", &MaskableGraphic::GetModifiedMaterial)
+      .ReadonlyProperty("stencilDepth", &MaskableGraphic::GetStencilDepth)
+      .Method("RecalculateMasking", &MaskableGraphic::RecalculateMasking);
 
   b.Class<Sprite>("Platform.Sprite")
       .Constructor<std::string, float, float>()
       .ReadonlyProperty("name", [](const Sprite& s) { return s.GetName(); })
       .ReadonlyProperty("width", &Sprite::GetWidth)
       .ReadonlyProperty("height", &Sprite::GetHeight);
-  BindComponent<Image, Graphic>(b, "Platform.Image")
+  BindComponent<Image, MaskableGraphic>(b, "Platform.Image")
       .Property(
           "sprite", [](const Image& i) { return i.GetSprite(); },
           [](Image& i, std::shared_ptr<Sprite> s) { i.SetSprite(std::move(s)); })
+      .Property(
+          "overrideSprite", [](const Image& i) { return i.GetOverrideSprite(); },
+          [](Image& i, std::shared_ptr<Sprite> s) { i.SetOverrideSprite(std::move(s)); })
+      .ReadonlyProperty("activeSprite", [](const Image& i) { return i.GetActiveSprite(); })
       .Method("SetNativeSize", &Image::SetNativeSize);
 
   b.Enum<TextAlignment>("Platform.TextAlignment")
@@ -242,7 +261,10 @@ void BindGraphics(Binder& b) {
       .ReadonlyProperty("textInfo", [](const RichText& t) { return t.GetTextInfo(); })
       .Method("UpdateVertexData", &RichText::UpdateVertexData)
       .ReadonlyProperty("preferredWidth", &RichText::GetPreferredWidth)
-      .ReadonlyProperty("preferredHeight", &RichText::GetPreferredHeight);
+      .ReadonlyProperty("preferredHeight", &RichText::GetPreferredHeight)
+      .Property(
+          "fontSharedMaterial", [](const RichText& t) { return t.GetFontSharedMaterial(); },
+          [](RichText& t, std::shared_ptr<Material> m) { t.SetFontSharedMaterial(std::move(m)); });
   b.Class<RichTextUtilities>("Platform.RichTextUtilities")
       .StaticMethod("FindIntersectingLink", &RichTextUtilities::FindIntersectingLink)
       .StaticMethod("FindIntersectingCharacter", &RichTextUtilities::FindIntersectingCharacter);
@@ -396,6 +418,7 @@ void BindTweens(Binder& b) {
   b.Class<Tween>("Platform.Tween")
       .Method("SetDelay", [](Tween& t, float seconds) { return t.SetDelay(seconds); })
       .Method("SetEase", [](Tween& t, Ease e) { return t.SetEase(e); })
+      .Method("SetEase", [](Tween& t, std::shared_ptr<AnimationCurve> c) { return t.SetEase(std::move(c)); })
       .Method("SetUpdate", [](Tween& t, bool ignoreTimeScale) { return t.SetUpdate(ignoreTimeScale); })
       .Method("SetTarget", [](Tween& t, std::function<bool()> isAlive) { return t.SetTarget(std::move(isAlive)); })
       .Method("SetTarget", [](Tween& t, const Object* target) { return Tweens::SetTarget(t, target); })
@@ -468,6 +491,7 @@ void RegisterUikitBindings(Binder& binder) {
   BindControls(binder);
   BindLayout(binder);
   BindTweens(binder);
+  BindUikitEffects(binder);
 }
 
 }  // namespace Platform
