@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
 #include "startup/FileExtension.h"
 #include "startup/ModulePath.h"
 
@@ -81,28 +80,10 @@ struct PreloadJob {
 
 }  // namespace
 
-bool JavascriptLoader::FileExists(const std::string& modulePath) {
-  std::optional<std::string> path = ModulePath::Normalize(modulePath);
-  if (!path) return false;
-  if (Platform::Resources::Exists(ModulePath::ResourceKey(*path))) return true;
-  return Utils::FileExtension::FileExist(*ModulePath::FilePath(m_Root, *path));
-}
+bool JavascriptLoader::FileExists(const std::string& modulePath) { return m_lookup.Exists(modulePath); }
 
 std::string JavascriptLoader::ReadFile(const std::string& modulePath, std::string& debugPath) {
-  std::optional<std::string> path = ModulePath::Normalize(modulePath);
-  if (!path) throw std::runtime_error("Cannot find module '" + modulePath + "': it leaves the script root");
-  std::string filePath = *ModulePath::FilePath(m_Root, *path);
-  debugPath = filePath;
-  if (std::optional<std::string> text = Platform::Resources::LoadText(ModulePath::ResourceKey(*path))) return *text;
-  Platform::Log::Info("[JavascriptLoader] ReadFile:" + filePath);
-  if (m_CacheFiles) {
-    auto it = m_CacheFiles->find(filePath);
-    if (it != m_CacheFiles->end()) {
-      Platform::Log::Info("[JavascriptLoader] ReadFile Cache:" + filePath);
-      return it->second;
-    }
-  }
-  return Utils::FileExtension::ReadAllText(filePath);
+  return m_lookup.Read(modulePath, debugPath, m_CacheFiles ? &*m_CacheFiles : nullptr);
 }
 
 std::vector<std::string> JavascriptLoader::ListRootFiles(const std::string& root) {

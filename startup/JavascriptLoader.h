@@ -11,6 +11,7 @@
 
 #include "platform/engine/Task.h"
 #include "platform/script/ModuleLoader.h"
+#include "startup/ModuleTextLookup.h"
 
 namespace JavascriptUtils {
 
@@ -33,9 +34,11 @@ class JavascriptLoader : public Platform::ModuleLoader, public std::enable_share
   // Files read at the same time by a preload.
   static constexpr int PRELOAD_PARALLEL_READS = 4;
 
-  explicit JavascriptLoader(std::string root) : m_Root(std::move(root)) {}
+  explicit JavascriptLoader(std::string root)
+      : m_Root(root), m_lookup(std::move(root), "[JavascriptLoader]", ModuleTextLookup::Files::ThroughPackage) {}
 
   bool FileExists(const std::string& modulePath) override;
+  // `debugPath`: the file that was read (the package's copy of a built-in resource).
   std::string ReadFile(const std::string& modulePath, std::string& debugPath) override;
 
   // Replaces the cache by the texts of every "*.js" file under the root (depth first, each folder's
@@ -56,6 +59,7 @@ class JavascriptLoader : public Platform::ModuleLoader, public std::enable_share
 
  private:
   std::string m_Root;
+  ModuleTextLookup m_lookup;
   std::optional<std::unordered_map<std::string, std::string>> m_CacheFiles;
   std::optional<std::vector<std::shared_ptr<PreloadReader>>> m_StreamReaders;
 };

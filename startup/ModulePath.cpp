@@ -1,6 +1,6 @@
 #include "startup/ModulePath.h"
 
-#include <vector>
+#include "platform/script/ModulePath.h"
 
 namespace JavascriptUtils {
 namespace {
@@ -18,30 +18,7 @@ std::string ModulePath::ResourceKey(std::string_view modulePath) {
 }
 
 std::optional<std::string> ModulePath::Normalize(std::string_view modulePath) {
-  if (modulePath.empty()) return std::nullopt;
-  if (modulePath.front() == '/' || modulePath.front() == '\\') return std::nullopt;
-  if (modulePath.size() >= 2 && modulePath[1] == ':') return std::nullopt;  // "C:..." is rooted too
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start <= modulePath.size()) {
-    size_t end = modulePath.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = modulePath.size();
-    std::string_view part = modulePath.substr(start, end - start);
-    if (part == "..") {
-      if (parts.empty()) return std::nullopt;
-      parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  if (parts.empty()) return std::nullopt;
-  std::string out;
-  for (std::string_view part : parts) {
-    if (!out.empty()) out += '/';
-    out += part;
-  }
-  return out;
+  return Platform::ModulePath::Normalize(modulePath);
 }
 
 std::string ModulePath::NormalizeRoot(std::string_view root) {

@@ -12,9 +12,10 @@ struct ModulePath {
   // path (".js" included) whole. The loaders pass the normalised path.
   static std::string ResourceKey(std::string_view modulePath);
 
-  // The module path with "\" turned into "/", empty and "." segments dropped and ".." resolved.
-  // Empty when the path is absolute (a leading separator or a drive letter) or when ".." climbs out
-  // of the script root: such a module does not exist for the loaders.
+  // The module path normalised by the script layer's one contract (platform/script/ModulePath.h):
+  // "\" turned into "/", empty and "." segments dropped, ".." resolved; empty when the path is rooted
+  // (a leading separator or a drive letter) or climbs out of the script root: such a module does not
+  // exist for the loaders.
   static std::optional<std::string> Normalize(std::string_view modulePath);
 
   // The root and the normalised module path joined with one "/", every "\" turned into "/". This is

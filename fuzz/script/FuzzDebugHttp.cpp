@@ -9,6 +9,7 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/script/DebugServer.h"
@@ -20,9 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   // Module paths: a specifier and a referrer split at the first newline.
   const size_t nl = text.find('\n');
-  std::string resolved =
+  std::optional<std::string> resolved =
       Platform::ModulePath::Resolve(text.substr(0, nl), nl == std::string::npos ? "" : text.substr(nl + 1));
-  if (resolved.find("//") != std::string::npos) __builtin_trap();
+  // A resolved path stays under the root, is already normal, and normalising it again changes nothing.
+  if (resolved) {
+    const std::string& p = *resolved;
+    if (p.empty() || p[0] == '/' || p.find("//") != std::string::npos || p.find('\\') != std::string::npos ||
+        p == ".." || p.rfind("../", 0) == 0 || p.find("/../") != std::string::npos ||
+        Platform::ModulePath::Normalize(p) != resolved)
+      __builtin_trap();
+  }
 
   http::request_parser<http::string_body> parser;
   parser.eager(true);

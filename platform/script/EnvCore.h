@@ -133,6 +133,9 @@ class EnvCore {
   ScriptError MakeError(v8::TryCatch& tryCatch);
   ScriptError MakeError(v8::Local<v8::Value> exception, v8::Local<v8::Message> message = {});
   [[noreturn]] void ThrowError(v8::TryCatch& tryCatch) { throw MakeError(tryCatch); }
+  // A compile error of the script or module at `path`: its place (file:line:column from the
+  // engine's message) is added to the error object's stack, so it survives rethrows.
+  ScriptError CompileError(v8::TryCatch& tryCatch, const std::string& path);
   // Raises the current C++ exception (inside a catch) in the calling script.
   void ThrowToScript(std::exception_ptr error);
   // The script error for a C++ exception: Error, TypeError or RangeError with its message (a

@@ -4,39 +4,43 @@
 
 namespace Platform::ModulePath {
 
-std::string Normalize(std::string_view path) {
-  std::string p(path);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  const bool rooted = !p.empty() && p[0] == '/';
+namespace {
+
+bool IsDriveSegment(std::string_view seg) {
+  return seg.size() >= 2 && seg[1] == ':' && ((seg[0] >= 'A' && seg[0] <= 'Z') || (seg[0] >= 'a' && seg[0] <= 'z'));
+}
+
+}  // namespace
+
+std::optional<std::string> Normalize(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.front() == '\\') return std::nullopt;
   std::vector<std::string_view> parts;
-  std::string_view rest(p);
-  while (!rest.empty()) {
-    size_t slash = rest.find('/');
-    std::string_view seg = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-    if (seg.empty() || seg == ".") continue;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view seg = path.substr(start, end - start);
     if (seg == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-        continue;
-      }
-      if (rooted) continue;  // nothing above the root
+      if (parts.empty()) return std::nullopt;  // above the root
+      parts.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      parts.push_back(seg);
     }
-    parts.push_back(seg);
+    start = end + 1;
   }
-  std::string out = rooted ? "/" : "";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += '/';
-    out += parts[i];
+  // One rule for drive letters, also when ".." left one in front ("a/../C:x").
+  if (parts.empty() || IsDriveSegment(parts.front())) return std::nullopt;
+  std::string out;
+  for (std::string_view seg : parts) {
+    if (!out.empty()) out += '/';
+    out += seg;
   }
   return out;
 }
 
 std::string_view DirName(std::string_view path) {
   size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {};
-  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
 }
 
 bool IsRelative(std::string_view s) {
@@ -44,7 +48,7 @@ bool IsRelative(std::string_view s) {
          s.substr(0, 3) == "..\\";
 }
 
-std::string Resolve(std::string_view specifier, std::string_view referrerPath) {
+std::optional<std::string> Resolve(std::string_view specifier, std::string_view referrerPath) {
   if (!IsRelative(specifier)) return Normalize(specifier);
   std::string_view dir = DirName(referrerPath);
   if (dir.empty()) return Normalize(specifier);

@@ -12,8 +12,13 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// Extensions tried, in order, when a specifier names no module as written.
+// Suffixes tried, in this order, after the path as written, for a specifier without a module extension.
 constexpr std::array<std::string_view, 6> kTried = {".js", ".mjs", ".cjs", ".json", "/index.js", "/index.mjs"};
+
+bool HasModuleExtension(std::string_view path) {
+  std::string_view ext = ModulePath::Extension(path);
+  return ext == ".mjs" || ext == ".js" || ext == ".cjs" || ext == ".json";
+}
 
 bool IsEsPath(std::string_view path) { return ModulePath::Extension(path) == ".mjs"; }
 bool IsJsonPath(std::string_view path) { return ModulePath::Extension(path) == ".json"; }
@@ -39,6 +44,7 @@ void ModuleSystem::Install(v8::Local<v8::Context> context) {
 
 void ModuleSystem::Dispose() {
   m_es.clear();
+  m_cjsLoaded.clear();
   m_byHash.clear();
   m_pathOfDebug.clear();
   m_cjsCache.Reset();
@@ -48,6 +54,7 @@ void ModuleSystem::Dispose() {
 
 void ModuleSystem::ClearCache() {
   m_es.clear();
+  m_cjsLoaded.clear();
   m_byHash.clear();
   m_pathOfDebug.clear();
   if (m_cjsCache.IsEmpty()) return;
@@ -69,19 +76,21 @@ std::string ModuleSystem::PathOfResource(v8::Local<v8::Value> resourceName) cons
 }
 
 std::string ModuleSystem::FindModule(const std::string& path) {
-  if (m_es.count(path)) return path;
+  // Modules already loaded are not probed again; a path with a module extension names that file alone.
+  auto known = [this](const std::string& p) { return m_es.count(p) != 0 || m_cjsLoaded.count(p) != 0; };
   ModuleLoader& loader = m_env.Loader();
-  if (loader.FileExists(path)) return path;
+  if (known(path) || loader.FileExists(path)) return path;
+  if (HasModuleExtension(path)) return {};
   for (std::string_view ext : kTried) {
     std::string candidate = path + std::string(ext);
-    if (m_es.count(candidate) || loader.FileExists(candidate)) return candidate;
+    if (known(candidate) || loader.FileExists(candidate)) return candidate;
   }
   return {};
 }
 
 std::string ModuleSystem::Resolve(const std::string& specifier, const std::string& referrer) {
-  std::string path = ModulePath::Resolve(specifier, referrer);
-  std::string found = path.empty() ? std::string() : FindModule(path);
+  std::optional<std::string> path = ModulePath::Resolve(specifier, referrer);
+  std::string found = path ? FindModule(*path) : std::string();
   if (found.empty()) {
     throw ScriptError("Cannot find module '" + specifier + "'" +
                       (referrer.empty() ? std::string() : " imported from '" + referrer + "'"));
@@ -123,7 +132,8 @@ ModuleSystem::Record* ModuleSystem::Load(const std::string& path) {
                             false, true);
     v8::ScriptCompiler::Source source(Str(isolate, text), origin);
     v8::TryCatch tryCatch(isolate);
-    if (!v8::ScriptCompiler::CompileModule(isolate, &source).ToLocal(&module)) m_env.ThrowError(tryCatch);
+    if (!v8::ScriptCompiler::CompileModule(isolate, &source).ToLocal(&module))
+      throw m_env.CompileError(tryCatch, record->debugPath);
   } else {
     // CommonJS and JSON modules imported from ES modules: the value of `require` as the default
     // export, and its own enumerable keys as named exports.
@@ -320,6 +330,7 @@ v8::Local<v8::Value> ModuleSystem::Require(const std::string& path) {
   try {
     v8::Local<v8::Value> exports = LoadCommonJs(path, module);
     Discard(module->Set(context, m_loadedKey.Get(isolate), v8::True(isolate)));
+    m_cjsLoaded.insert(path);
     return exports;
   } catch (...) {
     Discard(cache->Delete(context, key));
@@ -336,7 +347,7 @@ v8::Local<v8::Value> ModuleSystem::LoadCommonJs(const std::string& path, v8::Loc
   v8::Local<v8::String> exportsKey = m_exportsKey.Get(isolate);
   if (IsJsonPath(path)) {
     v8::Local<v8::Value> parsed;
-    if (!v8::JSON::Parse(context, Str(isolate, text)).ToLocal(&parsed)) m_env.ThrowError(tryCatch);
+    if (!v8::JSON::Parse(context, Str(isolate, text)).ToLocal(&parsed)) throw m_env.CompileError(tryCatch, debugPath);
     Discard(module->Set(context, exportsKey, parsed));
     return parsed;
   }
@@ -346,7 +357,8 @@ v8::Local<v8::Value> ModuleSystem::LoadCommonJs(const std::string& path, v8::Loc
   v8::Local<v8::String> params[] = {exportsKey, Str(isolate, "require"), Str(isolate, "module"),
                                     Str(isolate, "__filename"), Str(isolate, "__dirname")};
   v8::Local<v8::Function> fn;
-  if (!v8::ScriptCompiler::CompileFunction(context, &source, 5, params).ToLocal(&fn)) m_env.ThrowError(tryCatch);
+  if (!v8::ScriptCompiler::CompileFunction(context, &source, 5, params).ToLocal(&fn))
+    throw m_env.CompileError(tryCatch, debugPath);
   v8::Local<v8::Value> exports;
   if (!module->Get(context, exportsKey).ToLocal(&exports)) m_env.ThrowError(tryCatch);
   v8::Local<v8::Value> args[] = {exports, MakeRequire(path), module, Str(isolate, path),

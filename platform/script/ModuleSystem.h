@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace Platform::detail {
 
@@ -67,6 +69,7 @@ class ModuleSystem {
   std::unordered_map<std::string, std::unique_ptr<Record>> m_es;
   std::unordered_multimap<int, Record*> m_byHash;
   std::unordered_map<std::string, std::string> m_pathOfDebug;
+  std::unordered_set<std::string> m_cjsLoaded;  // CommonJS and JSON modules required once
   v8::Global<v8::Object> m_cjsCache;
   v8::Global<v8::String> m_exportsKey, m_loadedKey;
 };

@@ -208,6 +208,35 @@ ScriptError EnvCore::MakeError(v8::TryCatch& tryCatch) {
   return MakeError(tryCatch.Exception(), tryCatch.Message());
 }
 
+namespace {
+
+// Whether a stack names at least one place ("    at f (file:1:2)").
+bool HasFrames(const std::string& stack) { return stack.find("\n    at ") != std::string::npos; }
+
+// "file:line:column" of the engine's message, or "" when it has no script.
+std::string PlaceOf(v8::Isolate* isolate, v8::Local<v8::Message> message) {
+  if (message.IsEmpty()) return {};
+  std::string resource = ToUtf8(isolate, message->GetScriptResourceName());
+  if (resource.empty()) return {};
+  int line = message->GetLineNumber(isolate->GetCurrentContext()).FromMaybe(0);
+  return resource + ":" + std::to_string(line) + ":" + std::to_string(message->GetStartColumn() + 1);
+}
+
+// The place of the first frame of a stack: "file:1:2" of "    at f (file:1:2)" or "    at file:1:2".
+std::string FirstPlace(const std::string& stack) {
+  size_t at = stack.find("\n    at ");
+  if (at == std::string::npos) return {};
+  size_t start = at + 8, end = stack.find('\n', start);
+  std::string line = stack.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (!line.empty() && line.back() == ')') {
+    size_t open = line.rfind('(');
+    if (open != std::string::npos) return line.substr(open + 1, line.size() - open - 2);
+  }
+  return line;
+}
+
+}  // namespace
+
 ScriptError EnvCore::MakeError(v8::Local<v8::Value> exception, v8::Local<v8::Message> message) {
   std::string text, stack;
   if (exception.IsEmpty()) return ScriptError("unknown script error");
@@ -219,17 +248,39 @@ ScriptError EnvCore::MakeError(v8::Local<v8::Value> exception, v8::Local<v8::Mes
   } else {
     text = ToUtf8(m_isolate, exception);
   }
-  if (!message.IsEmpty()) {
-    // Syntax errors carry their place only in the message.
-    std::string resource = ToUtf8(m_isolate, message->GetScriptResourceName());
-    int line = message->GetLineNumber(m_isolate->GetCurrentContext()).FromMaybe(0);
-    if (!resource.empty() && stack.find(resource) == std::string::npos) {
-      if (stack.empty()) stack = ToUtf8(m_isolate, exception);
-      stack +=
-          "\n    at " + resource + ":" + std::to_string(line) + ":" + std::to_string(message->GetStartColumn() + 1);
+  // An exception without frames (a syntax error, a thrown primitive) has its place only in the
+  // message. Once a stack has frames, the message may point at a later rethrow instead: the stack wins.
+  if (!HasFrames(stack)) {
+    std::string place = PlaceOf(m_isolate, message);
+    if (!place.empty()) {
+      if (stack.empty()) stack = exception->IsObject() ? ToUtf8(m_isolate, exception) : "Uncaught " + text;
+      stack += "\n    at " + place;
     }
   }
-  return ScriptError(std::move(text), std::move(stack), std::make_shared<JsRef>(this, exception));
+  std::string place = FirstPlace(stack);
+  return ScriptError(std::move(text), std::move(stack), std::make_shared<JsRef>(this, exception), std::move(place));
+}
+
+ScriptError EnvCore::CompileError(v8::TryCatch& tryCatch, const std::string& path) {
+  if (tryCatch.HasTerminated()) return ScriptError("script execution was terminated");
+  v8::Local<v8::Value> exception = tryCatch.Exception();
+  // The error's own place (file:line:column of the engine's message) becomes the first frame of its
+  // stack, above the frames of the code that asked for the compile (a require, an import): the error
+  // object keeps it when it crosses into other code.
+  if (!exception.IsEmpty() && exception->IsObject()) {
+    v8::Local<v8::Object> obj = exception.As<v8::Object>();
+    std::string stack = GetStringProperty(m_isolate, obj, "stack");
+    std::string place = PlaceOf(m_isolate, tryCatch.Message());
+    if (place.empty()) place = path;
+    if (stack.empty()) stack = ToUtf8(m_isolate, exception);
+    if (FirstPlace(stack) != place) {
+      size_t firstFrame = stack.find("\n    at ");
+      stack.insert(firstFrame == std::string::npos ? stack.size() : firstFrame, "\n    at " + place);
+      v8::TryCatch ignore(m_isolate);
+      Discard(obj->Set(Context(), NewString(m_isolate, "stack"), NewString(m_isolate, stack)));
+    }
+  }
+  return MakeError(exception, tryCatch.Message());
 }
 
 void EnvCore::ThrowToScript(std::exception_ptr error) {
@@ -512,7 +563,7 @@ v8::Local<v8::Value> ScriptEnv::EvalValue(const std::string& code, const std::st
   v8::ScriptOrigin origin(isolate, detail::NewString(isolate, chunkName));
   v8::ScriptCompiler::Source source(detail::NewString(isolate, code), origin);
   v8::Local<v8::Script> script;
-  if (!v8::ScriptCompiler::Compile(context, &source).ToLocal(&script)) m_core->ThrowError(tryCatch);
+  if (!v8::ScriptCompiler::Compile(context, &source).ToLocal(&script)) throw m_core->CompileError(tryCatch, chunkName);
   v8::Local<v8::Value> result;
   if (!script->Run(context).ToLocal(&result)) m_core->ThrowError(tryCatch);
   return result;

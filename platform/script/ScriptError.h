@@ -18,16 +18,21 @@ struct JsRef;
 // value.
 class ScriptError : public Platform::Exception {
  public:
-  explicit ScriptError(std::string message, std::string stack = {}, std::shared_ptr<detail::JsRef> exception = {})
-      : Platform::Exception(message, std::move(stack)),
+  // `place`: "file:line:column" where it was thrown, when known; what() then reads "message at place".
+  explicit ScriptError(std::string message, std::string stack = {}, std::shared_ptr<detail::JsRef> exception = {},
+                       std::string place = {})
+      : Platform::Exception(place.empty() ? message : message + " at " + place, std::move(stack)),
         m_message(std::move(message)),
+        m_place(std::move(place)),
         m_exception(std::move(exception)) {}
 
   const std::string& Message() const { return m_message; }
+  const std::string& Place() const { return m_place; }
   const std::shared_ptr<detail::JsRef>& ExceptionValue() const { return m_exception; }
 
  private:
   std::string m_message;
+  std::string m_place;
   std::shared_ptr<detail::JsRef> m_exception;
 };
 

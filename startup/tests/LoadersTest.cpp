@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "startup/JavascriptLoader.h"
 #include "startup/UpdateJavaScriptLoader.h"
 #include "startup/tests/StartupTestSupport.h"
@@ -39,7 +41,10 @@ TEST_F(LoadersTest, BuiltInResourcesWinInBothLoaders) {
   for (Platform::ModuleLoader* loader : std::initializer_list<Platform::ModuleLoader*>{main.get(), &update}) {
     std::string debugPath;
     EXPECT_EQ(loader->ReadFile("JavaScript/main-entry.mjs", debugPath), "resource entry");
-    EXPECT_EQ(debugPath, m_scripts + "/JavaScript/main-entry.mjs");
+    // Stacks and debuggers name the file that ran: the package's copy.
+    EXPECT_EQ(debugPath, (std::filesystem::absolute(m_packageDir) / "res/JavaScript/main-entry.mjs")
+                             .lexically_normal()
+                             .generic_string());
     EXPECT_EQ(loader->ReadFile("addons/protobuf-app.js", debugPath), "resource addon");
     EXPECT_EQ(loader->ReadFile("only-file.js", debugPath), "file only");
     EXPECT_EQ(debugPath, m_scripts + "/only-file.js");

@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 class NoModules : public Platform::ModuleLoader {
  public:
   bool FileExists(const std::string&) override { return false; }
-  std::string ReadFile(const std::string& path, std::string&) override { throw std::runtime_error("no module " + path); }
+  std::string ReadFile(const std::string& path, std::string&) override {
+    throw std::runtime_error("no module " + path);
+  }
 };
 
 // A host object kept by C++ alone, so that its wrapper can be collected and made anew.
@@ -107,8 +109,9 @@ class BoundMembersTest : public ::testing::Test {
 
 TEST_F(BoundMembersTest, EveryOutParameterIgnoresWhatItsBoxHeld) {
   // Each row calls the member with OUT as its out box; the other arguments are ordinary.
-  const std::string buffer = "(() => { const b = new host.GameApp.Engine.Common.CBuffer(); "
-                             "b.WriteInt32(0x01020304); b.WriteString('hi'); return b; })()";
+  const std::string buffer =
+      "(() => { const b = new host.GameApp.Engine.Common.CBuffer(); "
+      "b.WriteInt32(0x01020304); b.WriteString('hi'); return b; })()";
   const std::string utf8 = "host.GameApp.Engine.Common.TextEncoding.UTF8";
   std::map<std::string, std::string> rows = {
       {"CopyBytes(out bytes?, int32, int32)", "B.CopyBytes(OUT, 0, 4)"},
@@ -126,9 +129,9 @@ TEST_F(BoundMembersTest, EveryOutParameterIgnoresWhatItsBoxHeld) {
       {"TryGetRawString(out string?, ref int32, GameApp.Engine.Common.TextEncoding)",
        "B.TryGetRawString(OUT, { value: 0 }, " + utf8 + ")"},
   };
-  for (const char* t : {"Bool(out bool", "Byte(out uint8", "Int16(out int16", "UInt16(out uint16", "Int32(out int32",
-                        "UInt32(out uint32", "Int64(out int64", "UInt64(out uint64", "Float(out float",
-                        "Double(out double"}) {
+  for (const char* t :
+       {"Bool(out bool", "Byte(out uint8", "Int16(out int16", "UInt16(out uint16", "Int32(out int32",
+        "UInt32(out uint32", "Int64(out int64", "UInt64(out uint64", "Float(out float", "Double(out double"}) {
     std::string name = std::string("TryGet") + t + ", ref int32)";
     rows[name] = "B.TryGet" + std::string(t).substr(0, std::string(t).find('(')) + "(OUT, { value: 0 })";
   }
@@ -141,7 +144,8 @@ TEST_F(BoundMembersTest, EveryOutParameterIgnoresWhatItsBoxHeld) {
     rows[name] = "B." + std::string(t).substr(0, std::string(t).find('(')) + "(OUT, { value: 0 })";
   }
   std::map<std::string, std::string> all;
-  for (auto& [member, call] : rows) all["GameApp.Engine.Common.CBuffer." + member] = "((B) => " + call + ")(" + buffer + ")";
+  for (auto& [member, call] : rows)
+    all["GameApp.Engine.Common.CBuffer." + member] = "((B) => " + call + ")(" + buffer + ")";
   all["GameApp.Engine.RPC.RPCConnection.TryGetLuaRpcFormat(uint16, out string)"] =
       "new host.GameApp.Engine.RPC.RPCConnection().TryGetLuaRpcFormat(120, OUT)";
   all["JavascriptUtils.JavascriptLoader.ReadFile(string, out string)"] =
@@ -192,7 +196,8 @@ TEST_F(BoundMembersTest, EveryEventRemovesThroughAWrapperMadeAnew) {
       {"ResourceConfigManager.onEventCallback",
        {"host.ResourceConfigManager.instance", "host.ResourceConfigManager.instance"}},
       {"Platform.AsyncOperation.completed",
-       {"(() => { const op = host.Platform.SceneManager.LoadSceneAsync('Empty', host.Platform.LoadSceneMode.Additive); host.Test.Hold.Keep(op); "
+       {"(() => { const op = host.Platform.SceneManager.LoadSceneAsync('Empty', host.Platform.LoadSceneMode.Additive); "
+        "host.Test.Hold.Keep(op); "
         "return op; })()",
         "host.Test.Hold.Get()"}},
       {"Platform.WebRequestAsyncOperation.completed",
@@ -210,14 +215,19 @@ TEST_F(BoundMembersTest, EveryEventRemovesThroughAWrapperMadeAnew) {
     SCOPED_TRACE(event);
     const std::string name = event.substr(event.rfind('.') + 1);
     Run("globalThis.handler = () => {};"
-        "(() => { const owner = " + row.make + "; owner." + name + ".add(handler); owner.tag = 'old'; })();",
+        "(() => { const owner = " +
+            row.make + "; owner." + name + ".add(handler); owner.tag = 'old'; })();",
         event + " add");
     env->CollectGarbage();
-    Run("(() => { const owner = " + row.again + ";"
-        "const isStatic = typeof owner === 'function';"
-        "if (!isStatic && owner.tag !== undefined) throw new Error('the wrapper was not made anew');"
-        "if (owner." + name + ".remove(handler) !== true) throw new Error('remove through the new wrapper failed');"
-        "if (owner." + name + ".remove(handler) !== false) throw new Error('removed twice'); })();",
+    Run("(() => { const owner = " + row.again +
+            ";"
+            "const isStatic = typeof owner === 'function';"
+            "if (!isStatic && owner.tag !== undefined) throw new Error('the wrapper was not made anew');"
+            "if (owner." +
+            name +
+            ".remove(handler) !== true) throw new Error('remove through the new wrapper failed');"
+            "if (owner." +
+            name + ".remove(handler) !== false) throw new Error('removed twice'); })();",
         event + " remove");
   }
 }

@@ -109,6 +109,17 @@ TEST_F(ScriptEnvTest, ScriptErrorsCarryMessageAndStack) {
   }
   loader->files["main.mjs"] = "export const v = 1;";
   EXPECT_THROW(env->ExecuteModule<int32_t>("main.mjs", "mainEntry"), ScriptError);
+  // A syntax error keeps its file:line:column as its first frame after crossing require into other
+  // code (the place of the rethrow is not its place).
+  loader->files["bad.js"] = "exports.main = function () {\n  let x = ;\n};";
+  try {
+    env->Eval("require('bad.js').main", "chunk");
+    ADD_FAILURE() << "no throw";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.Place(), "/mem/bad.js:2:11") << e.Stack();
+    EXPECT_EQ(e.Stack().rfind("SyntaxError: Unexpected token ';'\n    at /mem/bad.js:2:11\n", 0), 0u) << e.Stack();
+    EXPECT_EQ(std::string(e.what()), "Unexpected token ';' at /mem/bad.js:2:11");
+  }
 }
 
 TEST_F(ScriptEnvTest, TimersFireFromTickInOrder) {
