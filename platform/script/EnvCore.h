@@ -168,6 +168,7 @@ class EnvCore {
   // console so that the debugger shows them.
   void InstallConsole();
   v8::Local<v8::Object> BuiltinConsole() const;
+  v8::Local<v8::Function> JsonStringify() const;
 
  private:
   friend class CallScope;
@@ -191,6 +192,7 @@ class EnvCore {
   std::vector<std::function<void(EnvCore&)>> m_settlements;
   std::vector<std::pair<v8::Global<v8::Promise>, v8::Global<v8::Value>>> m_pendingRejections;
   v8::Global<v8::Object> m_builtinConsole;
+  v8::Global<v8::Function> m_jsonStringify;
   std::unique_ptr<Binder> m_binder;
   std::unique_ptr<ModuleSystem> m_modules;
   std::unique_ptr<TimerQueue> m_timers;
@@ -213,6 +215,8 @@ v8::Platform* RuntimePlatform();
 // UTF-8 text of a value (String(value)); empty when conversion throws.
 std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value);
 v8::Local<v8::String> NewString(v8::Isolate* isolate, std::string_view text);
+// A string property's text; "" when it is missing, not a string, or its getter throws.
+std::string GetStringProperty(v8::Isolate* isolate, v8::Local<v8::Object> obj, const char* name);
 
 }  // namespace detail
 }  // namespace Platform

@@ -252,7 +252,8 @@ void BindTimeAndLog(Binder& binder) {
       .ReadonlyStaticProperty("time", &Time::GetTime)
       .ReadonlyStaticProperty("unscaledTime", &Time::UnscaledTime)
       .StaticProperty("timeScale", &Time::TimeScale, &Time::SetTimeScale)
-      .ReadonlyStaticProperty("frameCount", &Time::FrameCount)
+      // A 32-bit int, as engines give it (the engine counts in 64 bits).
+      .ReadonlyStaticProperty("frameCount", [] { return static_cast<int32_t>(Time::FrameCount()); })
       .ReadonlyStaticProperty("realtimeSinceStartup", &Time::RealtimeSinceStartup);
   binder.Class<Log>("Platform.Log")
       .StaticMethod("Info", [](const std::string& message) { Log::Info(message); })
@@ -270,6 +271,7 @@ void RegisterPlatformBindings(Binder& binder) {
   BindObjects(binder);
   BindScenes(binder);
   BindTimeAndLog(binder);
+  RegisterEngineServiceBindings(binder);
   // The environment itself, as host objects hand it on (the console evaluates in the main one).
   // Held weakly: a disposed environment reads as null.
   binder.Class<ScriptEnv>("Platform.ScriptEnv")

@@ -17,6 +17,9 @@ namespace Platform {
 // Registers every host.Platform class. Run it before the registrations of the system folders,
 // whose component classes derive from Platform.Behaviour.
 void RegisterPlatformBindings(Binder& binder);
+// The engine services of host.Platform (preferences, input, random numbers, clipboard); part of
+// RegisterPlatformBindings (EngineServiceBindings.cpp).
+void RegisterEngineServiceBindings(Binder& binder);
 
 namespace detail {
 struct ComponentType {

@@ -42,6 +42,8 @@ void MessageHook(v8::Local<v8::Message> message, v8::Local<v8::Value> exception)
   if (EnvCore* env = EnvCore::From(isolate)) env->LogUncaught(exception, message, "uncaught");
 }
 
+}  // namespace
+
 std::string GetStringProperty(v8::Isolate* isolate, v8::Local<v8::Object> obj, const char* name) {
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   v8::TryCatch ignore(isolate);
@@ -49,7 +51,6 @@ std::string GetStringProperty(v8::Isolate* isolate, v8::Local<v8::Object> obj, c
   if (!obj->Get(context, NewString(isolate, name)).ToLocal(&v) || !v->IsString()) return {};
   return ToUtf8(isolate, v);
 }
-}  // namespace
 
 std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value) {
   if (value.IsEmpty()) return {};
@@ -162,6 +163,7 @@ void EnvCore::Dispose() {
     while (m_refs) m_refs->Release();
     m_pendingRejections.clear();
     m_builtinConsole.Reset();
+    m_jsonStringify.Reset();
     m_inspector.reset();
   }
   m_binder.reset();
@@ -373,94 +375,6 @@ void EnvCore::ReportUnhandledRejections() {
   v8::HandleScope handles(m_isolate);
   for (auto& [promise, value] : pending) LogUncaught(value.Get(m_isolate), {}, "unhandled promise rejection");
 }
-
-// --- console -----------------------------------------------------------------------------------
-
-namespace {
-
-std::string FormatArg(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> v) {
-  if (v->IsString()) return ToUtf8(isolate, v);
-  if (v->IsNativeError()) {
-    std::string stack = GetStringProperty(isolate, v.As<v8::Object>(), "stack");
-    return stack.empty() ? ToUtf8(isolate, v) : stack;
-  }
-  if (v->IsBigInt()) return ToUtf8(isolate, v) + "n";
-  if (v->IsFunction()) {
-    std::string name = ToUtf8(isolate, v.As<v8::Function>()->GetName());
-    return "[Function: " + (name.empty() ? std::string("(anonymous)") : name) + "]";
-  }
-  if (v->IsSymbol()) return "Symbol(" + ToUtf8(isolate, v.As<v8::Symbol>()->Description(isolate)) + ")";
-  if (v->IsObject() && !v->IsArrayBufferView()) {
-    v8::TryCatch ignore(isolate);
-    v8::Local<v8::String> json;
-    if (v8::JSON::Stringify(context, v).ToLocal(&json)) return ToUtf8(isolate, json);
-  }
-  return ToUtf8(isolate, v);
-}
-
-struct ConsoleMethod {
-  const char* name;
-  LogLevel level;
-};
-constexpr ConsoleMethod kConsoleMethods[] = {
-    {"log", LogLevel::Info},   {"info", LogLevel::Info},    {"debug", LogLevel::Info},  {"dir", LogLevel::Info},
-    {"trace", LogLevel::Info}, {"warn", LogLevel::Warning}, {"error", LogLevel::Error}, {"assert", LogLevel::Error}};
-
-void ConsoleCall(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  EnvCore* env = EnvCore::From(isolate);
-  v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  const ConsoleMethod& method = kConsoleMethods[info.Data().As<v8::Int32>()->Value()];
-  const bool isAssert = method.name == std::string_view("assert");
-  if (isAssert && info.Length() > 0 && info[0]->BooleanValue(isolate)) return;
-  std::string text = isAssert ? "Assertion failed" : "";
-  for (int i = isAssert ? 1 : 0; i < info.Length(); ++i) {
-    if (!text.empty()) text += isAssert && i == 1 ? ": " : " ";
-    text += FormatArg(isolate, context, info[i]);
-  }
-  std::string stack;
-  if (method.name == std::string_view("trace")) {
-    v8::Local<v8::StackTrace> trace = v8::StackTrace::CurrentStackTrace(isolate, 16);
-    for (int i = 0; i < trace->GetFrameCount(); ++i) {
-      v8::Local<v8::StackFrame> f = trace->GetFrame(isolate, i);
-      stack += "    at " + ToUtf8(isolate, f->GetFunctionName()) + " (" + ToUtf8(isolate, f->GetScriptName()) + ":" +
-               std::to_string(f->GetLineNumber()) + ":" + std::to_string(f->GetColumn()) + ")\n";
-    }
-    text = "Trace: " + text;
-  }
-  Log::Write(method.level, text, stack);
-  // An attached debugger shows console calls through the engine's own console.
-  if (env && env->Inspector() && env->Inspector()->HasSessions()) env->Inspector()->ForwardConsole(method.name, info);
-}
-
-}  // namespace
-
-void EnvCore::InstallConsole() {
-  v8::Local<v8::Context> context = Context();
-  v8::Local<v8::Object> global = context->Global();
-  v8::Local<v8::Value> existing;
-  v8::Local<v8::Object> console;
-  if (global->Get(context, NewString(m_isolate, "console")).ToLocal(&existing) && existing->IsObject()) {
-    console = existing.As<v8::Object>();
-  } else {
-    console = v8::Object::New(m_isolate);
-    Discard(global->Set(context, NewString(m_isolate, "console"), console));
-  }
-  v8::Local<v8::Object> builtin = v8::Object::New(m_isolate);
-  for (int i = 0; i < static_cast<int>(std::size(kConsoleMethods)); ++i) {
-    v8::Local<v8::String> name = NewString(m_isolate, kConsoleMethods[i].name);
-    v8::Local<v8::Value> original;
-    if (console->Get(context, name).ToLocal(&original) && original->IsFunction())
-      Discard(builtin->Set(context, name, original));
-    v8::Local<v8::Function> fn =
-        v8::Function::New(context, &ConsoleCall, v8::Int32::New(m_isolate, i)).ToLocalChecked();
-    fn->SetName(name);
-    Discard(console->Set(context, name, fn));
-  }
-  m_builtinConsole.Reset(m_isolate, builtin);
-}
-
-v8::Local<v8::Object> EnvCore::BuiltinConsole() const { return m_builtinConsole.Get(m_isolate); }
 
 }  // namespace detail
 

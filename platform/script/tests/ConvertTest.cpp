@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/EngineTestSupport.h"
 #include "platform/engine/Task.h"
@@ -43,7 +44,14 @@ void BindRegistry(Platform::Binder& b) {
       .StaticMethod("Number", [] { return Registry::number->GetTask(); })
       .StaticMethod("Done", [] { return Registry::done->GetTask(); })
       .StaticMethod("Table", [] { return Registry::table->GetTask(); })
-      .StaticMethod("NoTask", [] { return Platform::Task<int32_t>(); });
+      .StaticMethod("NoTask", [] { return Platform::Task<int32_t>(); })
+      .StaticMethod("Int32", [](int32_t v) { return v; })
+      .StaticMethod("UInt32", [](uint32_t v) { return v; })
+      .StaticMethod("UInt32s", [](std::vector<uint32_t> v) { return v; })
+      .StaticMethod(
+          "MaxUInt32", [](uint32_t& out) { out = 0xFFFFFFFFu; }, Platform::Out{1})
+      .StaticMethod("Int64", [](int64_t v) { return v; })
+      .StaticMethod("UInt64", [](uint64_t v) { return v; });
 }
 
 }  // namespace Sample
@@ -86,6 +94,33 @@ class ConvertTest : public ::testing::Test {
   std::shared_ptr<MemoryLoader> loader;
   std::shared_ptr<Platform::ScriptEnv> env;
 };
+
+TEST_F(ConvertTest, IntegersKeepTheirRangeBothWays) {
+  RunJs(*env, R"JS(
+    const R = host.Sample.Registry;
+    // Above 2^31 an unsigned value stays positive on every way out: a result, an array, a box.
+    for (const v of [2 ** 31, 2 ** 32 - 1, 3000000000]) {
+      eq(R.UInt32(v), v, 'result ' + v); eq(R.UInt32s([v])[0], v, 'array ' + v);
+    }
+    const box = {}; R.MaxUInt32(box); eq(box.value, 4294967295, 'out box');
+    eq(R.Int32(-(2 ** 31)), -(2 ** 31));
+    // The first values out of range, as numbers and as BigInts.
+    const cases = [
+      [() => R.Int32(2 ** 31), 'int32 2^31'], [() => R.UInt32(-1), 'uint32 -1'], [() => R.UInt32(2 ** 32), 'uint32 2^32'],
+      [() => R.Int64(2 ** 63), 'int64 2^63 as a number'], [() => R.Int64(2n ** 63n), 'int64 2^63n'],
+      [() => R.Int64(-(2n ** 63n) - 1n), 'int64 -2^63-1'], [() => R.UInt64(2 ** 64), 'uint64 2^64'],
+      [() => R.UInt64(-1n), 'uint64 -1n'],
+    ];
+    for (const [call, what] of cases) {
+      const e = throws(call, /is not a valid/, what);
+      eq(e instanceof RangeError, true, what);
+    }
+    eq(R.Int64(-(2 ** 63)), -(2n ** 63n), 'int64 -2^63');
+    eq(R.Int64(2 ** 63 - 1024), 2n ** 63n - 1024n, 'the largest double below 2^63');
+    eq(R.Int64(2n ** 63n - 1n), 2n ** 63n - 1n);
+    eq(R.UInt64(2n ** 64n - 1n), 2n ** 64n - 1n);
+  )JS");
+}
 
 TEST_F(ConvertTest, MapsTravelAsScriptMapsAndPlainObjectsAreAccepted) {
   RunJs(*env, R"JS(

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/PreferenceStore.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/script/PlatformBindings.h"
@@ -113,7 +115,7 @@ TEST_F(PlatformBindingsTest, TimeScenesAndLog) {
   stepped->Step(0.5);
   RunJs(*env, R"JS(
     const P = host.Platform;
-    eq(P.Time.deltaTime, 0.5); eq(P.Time.frameCount, 1n);
+    eq(P.Time.deltaTime, 0.5); eq(P.Time.frameCount, 1, 'a number, not a BigInt');
     P.Time.timeScale = 2; eq(P.Time.timeScale, 2);
     globalThis.loaded = [];
     P.SceneManager.sceneLoaded.add((scene, mode) => loaded.push(scene.name + ':' + mode));
@@ -132,6 +134,53 @@ TEST_F(PlatformBindingsTest, TimeScenesAndLog) {
     eq(op.scene.GetRootGameObjects()[0].name, 'NextRoot');
   )JS");
   EXPECT_EQ(capture.Count(Platform::LogLevel::Warning, "from script"), 1);
+}
+
+TEST_F(PlatformBindingsTest, EngineServicesOfAGameScript) {
+  RunJs(*env, R"JS(
+    const P = host.Platform;
+    const prefs = P.PlayerPrefs;
+    eq(prefs.GetInt('level', 3), 3, 'a typed get gives the default for a missing key');
+    prefs.SetInt('level', 7); prefs.SetFloat('volume', 0.5); prefs.SetString('name', 'Ann');
+    eq(prefs.GetInt('level', 3), 7); eq(prefs.GetFloat('volume'), 0.5); eq(prefs.GetString('name', ''), 'Ann');
+    eq(prefs.GetString('level', 'none'), 'none', 'another type reads as the default');
+    eq(prefs.HasKey('name'), true); prefs.DeleteKey('name'); eq(prefs.HasKey('name'), false);
+    prefs.Save();
+    P.Random.InitState(42);
+    const first = [P.Random.Range(0, 10), P.Random.Range(0, 10), P.Random.value];
+    P.Random.InitState(42);
+    eq([P.Random.Range(0, 10), P.Random.Range(0, 10), P.Random.value].join(), first.join(), 'seeded');
+    for (let i = 0; i < 200; ++i) {
+      const n = P.Random.Range(0, 3); if (n < 0 || n > 2 || n !== Math.trunc(n)) throw new Error('int range ' + n);
+      const f = P.Random.Range(0.5, 1.5); if (f < 0.5 || f > 1.5) throw new Error('float range ' + f);
+    }
+    eq(P.Random.Range(5, 5), 5, 'an empty range gives its minimum');
+    P.GUIUtility.systemCopyBuffer = 'copied';
+    eq(P.GUIUtility.systemCopyBuffer, 'copied');
+    eq(P.Input.GetKeyDown(P.KeyCode.Space), false); eq(P.Input.anyKey, false);
+  )JS");
+  Platform::Input::InjectKeyDown(Platform::KeyCode::Space);
+  stepped->Step(0.1);
+  RunJs(*env, R"JS({
+    const P = host.Platform;
+    eq(P.Input.GetKeyDown(P.KeyCode.Space), true); eq(P.Input.GetKey(P.KeyCode.Space), true);
+    eq(P.Input.anyKeyDown, true); eq(P.Input.GetKey(P.KeyCode.A), false);
+  })JS");
+  EXPECT_EQ(Platform::PlayerPrefs::GetInt("level"), 7);
+}
+
+TEST_F(PlatformBindingsTest, TheConsoleShowsHostObjectsByClassAndName) {
+  LogCapture capture;
+  RunJs(*env, R"JS(
+    const P = host.Platform;
+    const root = P.GameObject.Find('Root');
+    console.log(root, new P.Vector3(1, 2, 3), { owner: root, big: 5n, list: [root.transform] });
+    const gone = P.GameObject.Create('Gone'); P.Object.DestroyImmediate(gone); console.log(gone);
+  )JS");
+  EXPECT_TRUE(capture.Has(
+      R"([Platform.GameObject "Root"] [Platform.Vector3] {"owner":"[Platform.GameObject \"Root\"]","big":"5n","list":["[Platform.Transform \"Root\"]"]})"))
+      << capture.Lines().back().text;
+  EXPECT_TRUE(capture.Has("[Platform.GameObject (destroyed)]"));
 }
 
 TEST_F(PlatformBindingsTest, TheEnvironmentIsHeldWeakly) {

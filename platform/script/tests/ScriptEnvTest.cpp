@@ -85,6 +85,27 @@ TEST_F(ScriptEnvTest, CommonJsRequireWithItsCache) {
   RunJs(*env, "throws(() => require('esm.mjs'), /require\\(\\) of ES module/);");
 }
 
+TEST_F(ScriptEnvTest, ExtensionlessSpecifiersTryTheDocumentedOrder) {
+  // Each candidate wins over every one after it: remove the winner and the next one wins.
+  const std::vector<std::string> order = {"x", "x.js", "x.mjs", "x.cjs", "x.json", "x/index.js", "x/index.mjs"};
+  for (const std::string& f : order) loader->files[f] = f.find(".json") != std::string::npos ? "{}" : "";
+  auto env = Make();
+  for (const std::string& expected : order) {
+    env->ClearModuleCache();
+    EXPECT_EQ(env->EvalText("require.resolve('./x')"), expected);
+    loader->files.erase(expected);
+  }
+  // A specifier with a module extension names that file alone, and costs one probe.
+  loader->files["y.js.js"] = "";
+  loader->files["lib/z.mjs"] = "export default 1;";
+  RunJs(*env, "throws(() => require.resolve('y.js'), /Cannot find module 'y.js'/);");
+  loader->probes = 0;
+  EXPECT_EQ(env->ExecuteModule<int32_t>("lib/z.mjs", "default"), 1);
+  EXPECT_EQ(loader->probes, 1);
+  RunJs(*env, "import('lib/z.mjs');");
+  EXPECT_EQ(loader->probes, 1) << "a loaded module is not probed again";
+}
+
 TEST_F(ScriptEnvTest, ScriptErrorsCarryMessageAndStack) {
   loader->files["bad.mjs"] = "export const x = ;";
   loader->files["throws.mjs"] = "function boom() { throw new Error('module failed'); }\nboom();";

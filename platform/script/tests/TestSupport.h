@@ -20,8 +20,12 @@ class MemoryLoader : public Platform::ModuleLoader {
   std::map<std::string, std::string> files;
   std::string debugPrefix = "/mem/";
   int reads = 0;
+  int probes = 0;
 
-  bool FileExists(const std::string& path) override { return files.count(path) != 0; }
+  bool FileExists(const std::string& path) override {
+    ++probes;
+    return files.count(path) != 0;
+  }
   std::string ReadFile(const std::string& path, std::string& debugPath) override {
     auto it = files.find(path);
     if (it == files.end()) throw std::runtime_error("no such file: " + path);
