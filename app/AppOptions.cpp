@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "startup/BuildSettings.h"
+#include "platform/engine/BuildSettings.h"
 
 namespace GameHost {
 namespace {

@@ -17,8 +17,9 @@
 #include <system_error>
 
 #include "devtools/EditorMessageFrame.h"
+#include "network/net/SocketUtil.h"
+#include "platform/engine/BuildSettings.h"
 #include "platform/engine/Log.h"
-#include "startup/BuildSettings.h"
 
 namespace ProtoEditor::Client {
 namespace {
@@ -26,19 +27,7 @@ namespace {
 std::mutex g_noticeMutex;
 std::function<void(std::string_view)> g_noticeOutput;  // guarded by g_noticeMutex
 
-bool SendAll(int fd, const uint8_t* data, size_t n, int& error) {
-  while (n > 0) {
-    ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL);
-    if (sent < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return false;
-    }
-    data += sent;
-    n -= static_cast<size_t>(sent);
-  }
-  return true;
-}
+using GameApp::Engine::Network::SocketUtil::SendAll;
 
 // A decimal int as the scripts' runtime parses one: optional blanks, an optional sign, digits.
 int32_t ParseOpcode(std::string_view text) {
@@ -76,7 +65,7 @@ EditorEndpoint EditorEndpoint::Current() {
 }
 
 EditorSocket::EditorSocket() {
-  m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  m_fd = GameApp::Engine::Network::SocketUtil::CreateTcpSocket();
   if (m_fd < 0) throw std::system_error(errno, std::generic_category(), "socket");
 }
 
@@ -118,39 +107,17 @@ std::shared_ptr<WynLorrikClient> WynLorrikClient::GetInstance() {
 }
 
 bool WynLorrikClient::Connect(uint32_t address, uint16_t port, int& error) {
+  namespace SocketUtil = GameApp::Engine::Network::SocketUtil;
   int fd = m_linkSocket->Descriptor();
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
   peer.sin_port = htons(port);
   peer.sin_addr.s_addr = address;
   int flags = ::fcntl(fd, F_GETFL);
-  ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer));
-  if (rc != 0 && errno != EINPROGRESS) {
-    error = errno;
-    return false;
-  }
-  if (rc != 0) {
-    // As long as the connect takes, unless the client is being destroyed meanwhile.
-    pollfd fds[2] = {{fd, POLLOUT, 0}, {m_wakeFds[0], POLLIN, 0}};
-    for (;;) {
-      int n = ::poll(fds, 2, -1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = errno;
-        return false;
-      }
-      break;
-    }
-    if (m_stopping.load()) {
-      error = ECANCELED;
-      return false;
-    }
-    socklen_t len = sizeof(error);
-    error = 0;
-    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
-    if (error != 0) return false;
-  }
+  SocketUtil::SetNonBlocking(fd);
+  // As long as the connect takes, unless the client is being destroyed meanwhile.
+  error = SocketUtil::ConnectWithin(fd, peer, -1, m_wakeFds[0]);
+  if (error != 0) return false;
   ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return true;
 }

@@ -13,7 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "startup/BuildSettings.h"
+#include "platform/engine/BuildSettings.h"
 
 namespace Platform {
 class ScriptEnv;

@@ -6,7 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/SceneManager.h"
-#include "startup/BuildSettings.h"
+#include "platform/engine/BuildSettings.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace GameApp::Engine::Network::SocketUtil {
 namespace {
@@ -54,6 +55,49 @@ std::string RemoteEndPoint(int fd) {
   socklen_t len = sizeof a;
   if (::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0 || a.sin_family != AF_INET) return "";
   return Format(a);
+}
+
+int ConnectWithin(int fd, const sockaddr_in& addr, int timeoutMs, int wakeFd) {
+  int rc;
+  do {
+    rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  } while (rc < 0 && errno == EINTR);
+  if (rc == 0) return 0;
+  if (errno != EINPROGRESS) return errno;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return ETIMEDOUT;
+      wait = static_cast<int>(left.count());
+    }
+    pollfd p[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+    int n = ::poll(p, wakeFd >= 0 ? 2 : 1, wait);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (wakeFd >= 0 && (p[1].revents & POLLIN)) return ECANCELED;
+    if (p[0].revents) {
+      const int err = PendingError(fd);
+      if (err != 0) return err;
+      if (p[0].revents & POLLOUT) return 0;
+      return ECONNREFUSED;  // hang-up without an error code
+    }
+  }
+}
+
+bool SendAll(int fd, const uint8_t* data, size_t n, int& error) {
+  while (n > 0) {
+    ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL);
+    if (sent < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    data += sent;
+    n -= static_cast<size_t>(sent);
+  }
+  return true;
 }
 
 int ReadyNow(int fd, short events) {

@@ -21,6 +21,12 @@ std::string RemoteEndPoint(int fd);
 int ReadyNow(int fd, short events);
 // Pending socket error (SO_ERROR), 0 when none.
 int PendingError(int fd);
+// Connects the non-blocking socket `fd` to `addr`, waiting up to `timeoutMs` (-1: no limit) for the
+// outcome. Returns 0 once connected, else the error: the socket's (ECONNREFUSED, ...), ETIMEDOUT when the
+// wait ran out, ECANCELED when `wakeFd` (-1: none) became readable first (it is not drained).
+int ConnectWithin(int fd, const sockaddr_in& addr, int timeoutMs, int wakeFd);
+// Sends all `n` bytes on a blocking socket (MSG_NOSIGNAL); false with `error` set when a send fails.
+bool SendAll(int fd, const uint8_t* data, size_t n, int& error);
 // The socket error's name ("ConnectionRefused", "TimedOut", ...), as the engine's socket layer names it.
 std::string ErrorName(int err);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Settings of the build, in one place. Header only, with no code behind it, so the developer tools may
-// include it too. Change a value here and rebuild; nothing reads these at run time from elsewhere.
+// Settings of the build, in one place, for every folder that needs one (the start-up host, the developer
+// tools). Header only, with no code behind it. Change a value here and rebuild; nothing reads these at run
+// time from elsewhere.
 #include <cstdint>
 #include <string_view>
 
