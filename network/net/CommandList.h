@@ -1,11 +1,12 @@
 #pragma once
-// Thread-safe: a double-buffered command queue. Any thread may AddCommand; only the owning thread calls
-// Execute, which swaps the posted list out under the lock and runs the batch without it, so a command
-// may post to the same queue (it runs at the next Execute) and no lock is held while a command runs.
-#include <mutex>
-#include <vector>
+// Thread-safe: a double-buffered command queue (a Platform::SwappedBatchQueue of commands). Any thread
+// may AddCommand; only the owning thread calls Execute, which swaps the posted list out under the lock
+// and runs the batch without it, so a command may post to the same queue (it runs at the next Execute)
+// and no lock is held while a command runs.
+#include <cstddef>
 
 #include "network/net/ICommand.h"
+#include "platform/engine/SwappedBatchQueue.h"
 
 namespace GameApp::Engine::Network {
 
@@ -29,9 +30,8 @@ class CommandList {
   size_t Count() const;
 
  private:
-  mutable std::mutex m_Lock;
-  std::vector<CommandPtr> m_Commands;       // guarded by m_Lock
-  std::vector<CommandPtr> m_Commands_Back;  // guarded by m_Lock; the spare list, empty between runs
+  // The posted list (m_Commands) and the spare (m_Commands_Back), each guarded by the queue's lock.
+  Platform::SwappedBatchQueue<CommandPtr> m_Commands;
 };
 
 }  // namespace GameApp::Engine::Network

@@ -9,52 +9,25 @@
 namespace Platform {
 
 void MainThreadQueue::Post(Job job) {
-  if (!job) return;
-  std::unique_lock<std::mutex> lock(m_mutex);
-  if (m_closed) {
-    lock.unlock();
-    return;  // `job` is destroyed here, outside the lock
-  }
-  m_jobs.push_back(std::move(job));
+  if (job) m_jobs.Post(std::move(job));
 }
 
 size_t MainThreadQueue::Drain(int maxRounds) {
   size_t ran = 0;
   for (int round = 0; round < maxRounds; ++round) {
-    std::vector<Job> batch;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      batch.swap(m_jobs);
-    }
-    if (batch.empty()) break;
-    for (Job& job : batch) {
-      try {
-        std::move(job).Run();
-      } catch (...) {
-        LogCaughtException(std::current_exception(), "main-thread job");
-      }
-      ++ran;
-    }
+    const size_t n = m_jobs.RunBatch([](Job& job) { std::move(job).Run(); },
+                                     [](std::exception_ptr e) { LogCaughtException(e, "main-thread job"); });
+    if (n == 0) break;
+    ran += n;
   }
   return ran;
 }
 
-size_t MainThreadQueue::Pending() const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_jobs.size();
-}
+size_t MainThreadQueue::Pending() const { return m_jobs.Pending(); }
 
-void MainThreadQueue::Close() {
-  std::vector<Job> dropped;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_closed = true;
-    dropped.swap(m_jobs);
-  }
-  // Destroying a job may release the last reference to a task, whose waiting coroutines may post;
-  // the queue is closed by then, so those posts are dropped too.
-  dropped.clear();
-}
+// Destroying a job may release the last reference to a task, whose waiting coroutines may post; the
+// queue is closed by then, so those posts are dropped too.
+void MainThreadQueue::Close() { m_jobs.Close(); }
 
 void MainThreadQueue::TrackWaitingTask(std::weak_ptr<detail::TaskStateBase> state) {
   m_waitingTasks.push_back(std::move(state));

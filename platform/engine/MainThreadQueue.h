@@ -1,13 +1,15 @@
 #pragma once
 // Work handed to the main thread. Thread-safe: Post may be called from any thread; Drain and Close
 // run on the main thread only. Jobs are swapped out under the lock and run without it, so a job may
-// post further jobs. An exception thrown by a job is logged at exception level and the drain goes on.
+// post further jobs (a SwappedBatchQueue). An exception thrown by a job is logged at exception level
+// and the drain goes on.
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/engine/OnceCallback.h"
+#include "platform/engine/SwappedBatchQueue.h"
 
 namespace Platform {
 
@@ -39,9 +41,7 @@ class MainThreadQueue {
  private:
   std::vector<std::weak_ptr<detail::TaskStateBase>> m_waitingTasks;  // main thread
   size_t m_pruneAt = 64;
-  mutable std::mutex m_mutex;
-  std::vector<Job> m_jobs;  // guarded by m_mutex
-  bool m_closed = false;    // guarded by m_mutex
+  SwappedBatchQueue<Job> m_jobs;
 };
 
 }  // namespace Platform
