@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace GameApp::Engine::Common {
@@ -32,11 +33,14 @@ TEST(RollingXorCipherTest, ReferenceLoopsFollowTheDefinition) {
   EXPECT_EQ(key, 0x34);
 }
 
-TEST(RollingXorCipherTest, EveryKernelMatchesTheReference) {
+class EveryKernel : public ::testing::TestWithParam<Kernel> {};
+
+TEST_P(EveryKernel, MatchesTheReference) {
+  const Kernel kernel = GetParam();
+  if (!RollingXorCipher::IsSupported(kernel))
+    GTEST_SKIP() << "the " << RollingXorCipher::KernelName(kernel) << " kernel needs a processor feature this one lacks";
   std::mt19937 rng(12345);
-  for (Kernel kernel : kAll) {
-    if (!RollingXorCipher::IsSupported(kernel)) continue;
-    SCOPED_TRACE(RollingXorCipher::KernelName(kernel));
+  {
     for (int round = 0; round < 400; ++round) {
       // Every small length, then random ones up to 5000, at random alignments.
       size_t n = round < 200 ? static_cast<size_t>(round) : rng() % 5000;
@@ -62,6 +66,11 @@ TEST(RollingXorCipherTest, EveryKernelMatchesTheReference) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(RollingXorCipherTest, EveryKernel, ::testing::ValuesIn(kAll),
+                         [](const ::testing::TestParamInfo<Kernel>& info) {
+                           return std::string(RollingXorCipher::KernelName(info.param));
+                         });
 
 TEST(RollingXorCipherTest, ScramblingIsIndependentOfHowTheBytesAreSplit) {
   std::mt19937 rng(777);

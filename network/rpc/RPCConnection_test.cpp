@@ -153,20 +153,28 @@ TEST_F(Parser, EngineIdsWithoutAMessageTypeDropTheStreamOnceFourBytesAreThere) {
 }
 
 TEST_F(Parser, AHandshakeKeySwitchesThisStreamAndStopsParsingBehindIt) {
-  conn.AddUnPackFunc(101, "T", "HandShakeOk", std::string("i"));
-  conn.AddUnPackFunc(200, "T", "Next", std::string("h"));
-  Feed(buffer, Cat({Le16(101), Le32(7), Le16(200), Le16(5)}));
-  auto list = Parse();
-  ASSERT_EQ(list->size(), 1u);
-  EXPECT_EQ(*Lua((*list)[0]).datas, (ScriptArray{int32_t(7)}));
-  EXPECT_EQ(stream->ciphers, (std::vector<int>{7}));
-  EXPECT_EQ(buffer.DataLength(), 4);  // left for the stream to unscramble
-  EXPECT_TRUE(parser->EncryptEnabled());
-  // A later "HandShakeOk" is an ordinary message.
-  Feed(buffer, Cat({Le16(101), Le32(9)}));
-  list = Parse();
-  EXPECT_EQ(list->size(), 2u);
-  EXPECT_EQ(stream->ciphers, (std::vector<int>{7}));
+  // Every key from 0 to 255 switches: 0 is a key like any other, not "off".
+  for (int32_t key : {0, 7, 255}) {
+    SCOPED_TRACE(key);
+    RPCConnection local;
+    local.AddUnPackFunc(101, "T", "HandShakeOk", std::string("i"));
+    local.AddUnPackFunc(200, "T", "Next", std::string("h"));
+    auto s = std::make_shared<FakeStream>();
+    auto p = local.CreateStreamParser(s);
+    Common::CBuffer b;
+    Feed(b, Cat({Le16(101), Le32(key), Le16(200), Le16(5)}));
+    auto list = p->RPCParser(b);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ(*Lua((*list)[0]).datas, (ScriptArray{key}));
+    EXPECT_EQ(s->ciphers, (std::vector<int>{key}));
+    EXPECT_EQ(b.DataLength(), 4);  // left for the stream to unscramble
+    EXPECT_TRUE(p->EncryptEnabled());
+    // A later "HandShakeOk" is an ordinary message.
+    Feed(b, Cat({Le16(101), Le32(9)}));
+    list = p->RPCParser(b);
+    EXPECT_EQ(list->size(), 2u);
+    EXPECT_EQ(s->ciphers, (std::vector<int>{key}));
+  }
 }
 
 TEST_F(Parser, WithoutAStreamTheHandshakeSwitchesNothingAndIsTestedAgain) {
