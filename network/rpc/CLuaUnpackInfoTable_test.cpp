@@ -2,8 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
 #include "network/net/testing/LogCapture.h"
 #include "network/rpc/RPCConnection.h"
+
+// Counts the allocations of the thread that switched counting on (registration cost, below). The
+// counting operator new hands out malloc'd memory; GCC cannot see that operator delete frees it so.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+thread_local bool t_Counting = false;
+std::atomic<long> g_Allocations{0};
+}  // namespace
+void* operator new(size_t n) {
+  if (t_Counting) g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace GameApp::Engine::RPC {
 namespace {
@@ -76,6 +98,62 @@ TEST(CLuaUnpackInfoTable, ResetChecksTheIdAndChangesNothing) {
   table.ResetUnPackFunc(151);
   table.ResetUnPackFunc(-1);
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"****Cannot ResetUnPackFunc:151", "****Cannot ResetUnPackFunc:-1"}));
+}
+
+// Registering an id copies nothing of what is already registered: the allocations per id stay the same
+// however many ids the table holds (the table used to copy itself for every id).
+TEST(CLuaUnpackInfoTable, RegistrationCostDoesNotGrowWithTheTable) {
+  CLuaUnpackInfoTable table;
+  auto allocationsFor = [&](int from, int count) {
+    const long before = g_Allocations.load();
+    t_Counting = true;
+    for (int id = from; id < from + count; ++id) table.AddUnPackFunc(static_cast<int16_t>(id), "T", "F", std::string("i"));
+    t_Counting = false;
+    return g_Allocations.load() - before;
+  };
+  const long first = allocationsFor(100, 500);
+  allocationsFor(600, 3000);
+  const long later = allocationsFor(3600, 500);
+  EXPECT_LE(later, first * 2) << "first 500 ids: " << first << " allocations, 500 ids at 3600: " << later;
+}
+
+// A reader keeps what it looked up while its scope is open; a replaced entry goes once no scope is open.
+TEST(CLuaUnpackInfoTable, AReplacedEntryLivesUntilTheReadersAreDone) {
+  CLuaUnpackInfoTable table;
+  table.AddUnPackFunc(150, "T", "Old", std::string("i"));
+  std::weak_ptr<const LuaUnPackInfo> old = table.FindUnPackInfo(150);
+  {
+    CLuaUnpackInfoTable::ReadScope scope(table);
+    const LuaUnPackInfo& seen = scope.Find(150);
+    table.AddUnPackFunc(150, "T", "New", std::string("h"));
+    EXPECT_FALSE(old.expired());
+    EXPECT_EQ(seen.m_szFuncName, "Old");
+    EXPECT_EQ(scope.Find(150).m_szFuncName, "New");
+    EXPECT_EQ(scope.Find(151).m_szArgFormat, "U");
+    EXPECT_EQ(scope.Find(0xFFFF).m_szArgFormat, "U");
+  }
+  table.AddUnPackFunc(151, "T", "Other", std::string("i"));
+  EXPECT_TRUE(old.expired());
+}
+
+// The parser's lock-free lookups race with registration on another thread (run under TSan too).
+TEST(CLuaUnpackInfoTable, LookupsWhileRegistering) {
+  CLuaUnpackInfoTable table;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    while (!done.load()) {
+      CLuaUnpackInfoTable::ReadScope scope(table);
+      for (uint16_t id = 100; id < 400; ++id) {
+        const std::string& f = scope.Find(id).m_szArgFormat;
+        ASSERT_TRUE(f == "U" || f == "i" || f == "hh");
+      }
+    }
+  });
+  for (int round = 0; round < 20; ++round)
+    for (int id = 100; id < 400; ++id)
+      table.AddUnPackFunc(static_cast<int16_t>(id), "T", "F", std::string(round % 2 ? "i" : "hh"));
+  done = true;
+  reader.join();
 }
 
 TEST(CLuaUnpackInfoTable, TheIdLimitFollowsMaxRpcId) {

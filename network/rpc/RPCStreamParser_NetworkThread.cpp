@@ -41,14 +41,12 @@ void Parser::SwitchEncrypt(uint8_t cipher) {
 
 std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& buffer) {
   Network::NetworkMessageList list;
-  // Registration replaces the table's map, never changes it: one snapshot serves the whole call.
-  std::shared_ptr<const CLuaUnpackInfoTable::Map> table;
-  CLuaUnpackInfoTable::Entry defaultEntry;
+  const CLuaUnpackInfoTable& formats = m_Shared->m_LuaUnpackInfoTable;
+  // Lookups are lock-free; the entries found stay alive while the scope is open.
+  CLuaUnpackInfoTable::ReadScope table(formats);
   bool lookForHandshake;
   {
     std::lock_guard<std::mutex> lock(m_Shared->lock);
-    table = m_Shared->m_LuaUnpackInfoTable.Snapshot();
-    defaultEntry = m_Shared->m_LuaUnpackInfoTable.DefaultEntry();
     lookForHandshake = !m_EnableEncrypt;
   }
   while (buffer.DataLength() >= 2) {
@@ -59,8 +57,7 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
       return std::nullopt;
     }
     if (id >= RpcWireFormat::FirstScriptRpcId) {
-      auto it = table->find(static_cast<int>(id));
-      const LuaUnPackInfo& entry = it == table->end() ? *defaultEntry : *it->second;
+      const LuaUnPackInfo& entry = table.Find(id);
       LuaRPC rpc;
       rpc.id = id;
       if (entry.m_szArgFormat.empty()) {
