@@ -34,6 +34,10 @@ class NetworkMgr_NetworkThread {
   inline static std::atomic<int> ConnectWaitMs{5000};
   // The send buffer of new sockets in bytes; 0 keeps the system's. Tests shrink it to force partial sends.
   inline static std::atomic<int> SocketSendBufferBytes{0};
+  // The most bytes a stream may hold waiting to be sent: 4 MiB, eight messages of the largest size. A
+  // peer that stops reading makes the queue grow; past this the stream is dropped (logged, one
+  // disconnected event) instead of holding memory without bound. A setting for the whole process.
+  inline static std::atomic<int> MaxQueuedSendBytes{4 * 1024 * 1024};
 
   // The single manager, created on first use and alive for the whole process.
   static NetworkMgr_NetworkThread& Inst();

@@ -13,6 +13,7 @@
 #include "network/common/RollingXorCipher.h"
 #include "network/net/NetworkCommands_NetworkThread.h"
 #include "network/net/NetworkMgr_MainThread.h"
+#include "network/net/NetworkStream_MainThread.h"
 #include "network/net/testing/LogCapture.h"
 #include "network/net/testing/LoopbackPeer.h"
 #include "network/net/testing/TestStreams.h"
@@ -38,6 +39,27 @@ Common::CBufferPtr Buffer(const std::vector<uint8_t>& bytes) {
   return b;
 }
 
+// A listener whose backlog is full: it leaves further connection requests unanswered.
+struct Unanswered {
+  LoopbackPeer listener{0};
+  std::vector<int> fillers;
+  Unanswered() {
+    for (int i = 0; i < 4; ++i) {
+      int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(listener.Port());
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~Unanswered() {
+    for (int fd : fillers) ::close(fd);
+  }
+};
+
 struct NetworkThread : ::testing::Test {
   NetworkMgr_NetworkThread& net = NetworkMgr_NetworkThread::Inst();
   std::shared_ptr<RecordingHandler> handler = std::make_shared<RecordingHandler>();
@@ -53,6 +75,7 @@ struct NetworkThread : ::testing::Test {
     CAppClientState::IsRunning = false;
     net.Clear();
     NetworkMgr_NetworkThread::SocketSendBufferBytes = 0;
+    NetworkMgr_NetworkThread::MaxQueuedSendBytes = 4 * 1024 * 1024;
   }
   void Connect(std::shared_ptr<INetworkStreamParser_NetworkThread> parser) { Connect(std::move(parser), peer); }
   void Connect(std::shared_ptr<INetworkStreamParser_NetworkThread> parser, LoopbackPeer& to) {
@@ -104,26 +127,13 @@ TEST_F(NetworkThread, ARefusedConnectFailsOnceWhenTheWaitEnds) {
 }
 
 TEST_F(NetworkThread, AnUnansweredConnectFailsAfterTheWait) {
-  // A listener whose backlog is full drops further connection requests unanswered.
-  LoopbackPeer full(0);
-  std::vector<int> fillers;
-  for (int i = 0; i < 4; ++i) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(full.Port());
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    fillers.push_back(fd);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Unanswered full;
   NetworkMgr_NetworkThread::ConnectWaitMs = 300;
-  stream = NetworkMgr_MainThread::Inst().CreateTCPClient("127.0.0.1", full.Port(), handler,
+  stream = NetworkMgr_MainThread::Inst().CreateTCPClient("127.0.0.1", full.listener.Port(), handler,
                                                          std::make_shared<Testing::ChunkParser>(1));
   ASSERT_TRUE(PumpUntil([&] { return !handler->events.empty(); }));
   PumpFor(50);
   EXPECT_EQ(handler->events, (std::vector<std::string>{"connect failed"}));
-  for (int fd : fillers) ::close(fd);
 }
 
 TEST_F(NetworkThread, APeerCloseGivesOneDisconnectAndFreesTheStream) {
@@ -211,18 +221,55 @@ TEST_F(NetworkThread, ScrambledBytesUnscrambleHoweverTheyAreSplit) {
   EXPECT_EQ(handler->Bytes(), plain);
 }
 
-TEST_F(NetworkThread, TheLargestMessageThatCanCompleteIs524287Bytes) {
-  Connect(std::make_shared<Testing::ChunkParser>(524287));
-  peer.Send(Pattern(524287, 1));
+// What the packer accepts, the receiver accepts: a message as large as a pooled buffer (524,288 bytes).
+TEST_F(NetworkThread, TheLargestMessageThatCanCompleteIs524288Bytes) {
+  Connect(std::make_shared<Testing::ChunkParser>(524288));
+  peer.Send(Pattern(524288, 1));
   ASSERT_TRUE(PumpUntil([&] { return handler->messages.size() == 1; }));
+  EXPECT_EQ(handler->Bytes(), Pattern(524288, 1));
   EXPECT_EQ(handler->Count("disconnected"), 0);
 }
 
-TEST_F(NetworkThread, AMessageThatCannotCompleteDropsTheStream) {
-  Connect(std::make_shared<Testing::ChunkParser>(524288));
-  peer.Send(Pattern(524288, 1));
+TEST_F(NetworkThread, AMessageThatCannotCompleteDropsTheStreamWithItsReason) {
+  Testing::LogCapture log;
+  Connect(std::make_shared<Testing::ChunkParser>(524289));
+  peer.Send(Pattern(524289, 1));
   ASSERT_TRUE(PumpUntil([&] { return handler->Count("disconnected") == 1; }));
   EXPECT_TRUE(handler->messages.empty());
+  EXPECT_EQ(log.Count("[TCPNetworkStream] stream " + std::to_string(stream->GetStreamId()) +
+                      " dropped: the receive buffer is full: 524288 unread bytes hold no complete message"),
+            1);
+}
+
+// A peer that stops reading: past the bound the stream is dropped, once, with its reason.
+TEST_F(NetworkThread, ASendQueuePastItsBoundDropsTheStreamOnce) {
+  Testing::LogCapture log;
+  NetworkMgr_NetworkThread::SocketSendBufferBytes = 4096;
+  NetworkMgr_NetworkThread::MaxQueuedSendBytes = 64 * 1024;
+  LoopbackPeer stalled(8, 4096);
+  Connect(std::make_shared<Testing::ChunkParser>(4), stalled);
+  const auto chunk = Pattern(1024, 3);
+  for (int i = 0; i < 4000 && handler->Count("disconnected") == 0; ++i) {
+    stream->Send(Buffer(chunk));
+    NetworkMgr_MainThread::Inst().Loop();
+  }
+  ASSERT_TRUE(NetworkSideGone());
+  NetworkMgr_MainThread::Inst().Loop();
+  EXPECT_EQ(handler->events, (std::vector<std::string>{"connected", "disconnected"}));
+  EXPECT_EQ(log.Count("[TCPNetworkStream] stream " + std::to_string(stream->GetStreamId()) + " dropped: "), 1);
+}
+
+// A queued message costs its bytes, not a pooled buffer: each buffer goes back as soon as it is queued.
+TEST_F(NetworkThread, QueuedMessagesGiveTheirBuffersBackAtOnce) {
+  NetworkMgr_NetworkThread::SocketSendBufferBytes = 4096;
+  LoopbackPeer stalled(8, 4096);
+  Connect(std::make_shared<Testing::ChunkParser>(4), stalled);
+  stream->Send(Buffer(Pattern(200000, 1)));  // fills the socket: what follows waits in the queue
+  auto& pool = CBufferMgr::Inst();
+  std::vector<Common::CBufferPtr> taken;
+  while (pool.ReleaseListCount() > 0) taken.push_back(pool.CreateBuffer());
+  for (int i = 0; i < 20; ++i) stream->Send(Buffer(Pattern(12, static_cast<uint8_t>(i))));
+  EXPECT_TRUE(PumpUntil([&] { return pool.ReleaseListCount() >= 21; }));
 }
 
 TEST_F(NetworkThread, AnUnparsableStreamIsDropped) {
@@ -241,6 +288,18 @@ TEST_F(NetworkThread, TheRunningFlagEndsTheLoopWithoutEvents) {
   EXPECT_TRUE(peer.WaitEof());
   PumpFor(50);
   EXPECT_EQ(handler->events, (std::vector<std::string>{"connected"}));
+}
+
+TEST_F(NetworkThread, ClearPostsNoEventForAStreamStillConnecting) {
+  Unanswered full;
+  NetworkMgr_NetworkThread::ConnectWaitMs = 5000;
+  stream = NetworkMgr_MainThread::Inst().CreateTCPClient("127.0.0.1", full.listener.Port(), handler,
+                                                         std::make_shared<Testing::ChunkParser>(1));
+  // In the table means inside its connect wait (the stream joins the table before it connects).
+  ASSERT_TRUE(PumpUntil([&] { return net.GetNetworkStreamByStreamId(stream->GetStreamId()) != nullptr; }));
+  net.Clear();  // the network thread has ended: whatever it posted is queued now
+  NetworkMgr_MainThread::Inst().Loop();
+  EXPECT_TRUE(handler->events.empty());
 }
 
 TEST_F(NetworkThread, ClearStopsTheThreadAndStartRunsANewOne) {
@@ -280,6 +339,31 @@ TEST(TCPStream, UnconnectedStreamRefusesSendsAndDropSend) {
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "not implement DropSend");
   }
+}
+
+// An error reported before the first writable poll (the peer reset the connection the listener had
+// completed) is a connect failure, not "connected" followed by "disconnected".
+TEST(TCPStream, AnErrorBeforeTheFirstWritablePollIsAConnectFailure) {
+  LoopbackPeer peer;
+  auto handler = std::make_shared<RecordingHandler>();
+  auto& main = NetworkMgr_MainThread::Inst();
+  const int32_t id = main.GenerateStreamId();
+  main.AddMainStream(std::make_shared<NetworkMgr_MainThread::NetworkStream_MainThread>(id, "", 0, handler));
+  NetworkMgr_NetworkThread own;  // a manager without a thread: this test is its network thread
+  NetworkMgr_NetworkThread::TCPNetworkStream_NetworkThread s(id, std::make_shared<Testing::ChunkParser>(4), own);
+  s.Connect("127.0.0.1", peer.Port());
+  ASSERT_FALSE(s.IsDestroyed());
+  ASSERT_TRUE(peer.Accept());
+  peer.Reset();
+  short events = 0;
+  pollfd p{s.WaitDescriptor(&events), POLLIN, 0};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!(p.revents & (POLLERR | POLLHUP)) && std::chrono::steady_clock::now() < deadline) ::poll(&p, 1, 100);
+  ASSERT_TRUE(p.revents & (POLLERR | POLLHUP));
+  s.Poll();
+  main.Loop();
+  EXPECT_EQ(handler->events, (std::vector<std::string>{"connect failed"}));
+  EXPECT_TRUE(s.IsDestroyed());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
@@ -34,14 +35,13 @@ TCPStream::TCPNetworkStream_NetworkThread(int32_t streamId, std::shared_ptr<INet
     : m_StreamId(streamId),
       m_Parser(std::move(parser)),
       m_Owner(owner),
-      m_RecvBuffer(Common::CBuffer::DEFAULT_BUFFER_SIZE, Common::CBuffer::MAX_BUFFER_SIZE) {}
+      m_RecvBuffer(Common::CBuffer::DEFAULT_BUFFER_SIZE, Common::CBuffer::MAX_BUFFER_SIZE + 1) {}
 
 TCPStream::~TCPNetworkStream_NetworkThread() {
   // A stream forgotten without Destroy (the table dropped it) still closes its socket and gives its
   // queued buffers back.
   int fd = m_Socket.exchange(-1);
   if (fd >= 0) ::close(fd);
-  for (auto& buffer : m_SendList) Common::CBufferMgr::Inst().ReleaseSentBuffer(buffer);
 }
 
 void TCPStream::Connect(const std::string& ip, uint16_t port) {
@@ -103,6 +103,13 @@ void TCPStream::Connect(const std::string& ip, uint16_t port) {
     }
   }
   if (!connected) {
+    if (m_Owner.m_Stop.load()) {
+      // Clear() forgets the streams without an event, this one too.
+      Destroy();
+      return;
+    }
+    Platform::Log::Error("[TCPNetworkStream] stream " + std::to_string(m_StreamId) + ": connect to " + ip + ":" +
+                         std::to_string(port) + " failed");
     PostLost();
     Destroy();
   }
@@ -110,10 +117,15 @@ void TCPStream::Connect(const std::string& ip, uint16_t port) {
 
 void TCPStream::Send(Common::CBufferPtr data) {
   if (!data) return;
-  if (m_Connected && !m_SendClosed && !m_Destroyed)
-    m_SendList.push_back(std::move(data));
-  else
-    Common::CBufferMgr::Inst().ReleaseSentBuffer(data);
+  const bool queued = m_Connected && !m_SendClosed && !m_Destroyed;
+  if (queued)
+    m_SendList.Append(data->ReadPtr(), static_cast<size_t>(std::max(0, data->DataLength())),
+                      m_EnableEncrypt ? &m_WriteCipher : nullptr);
+  Common::CBufferMgr::Inst().ReleaseSentBuffer(data);
+  const size_t limit = static_cast<size_t>(std::max(0, NetworkMgr_NetworkThread::MaxQueuedSendBytes.load()));
+  if (queued && m_SendList.Bytes() > limit)
+    Drop(std::to_string(m_SendList.Bytes()) + " bytes wait to be sent, more than the limit of " +
+         std::to_string(limit) + " (the peer does not read)");
 }
 
 void TCPStream::ShutSocketSend() {
@@ -126,8 +138,8 @@ void TCPStream::ShutSocketSend() {
 void TCPStream::Shutdown() {
   if (m_SendClosed) return;
   m_SendClosed = true;
-  // Buffers already queued go out first; OnWrite shuts the socket's sending side once they are gone.
-  if (m_SendList.empty()) ShutSocketSend();
+  // Bytes already queued go out first; OnWrite shuts the socket's sending side once they are gone.
+  if (m_SendList.Empty()) ShutSocketSend();
   TryDestroy();
 }
 
@@ -146,6 +158,7 @@ void TCPStream::SetNetworkEncryptCipher(uint8_t cipher) {
   m_ReadCipher = cipher;
   m_WriteCipher = cipher;
   m_EnableEncrypt = true;
+  m_SendList.ScrambleUnstarted(m_WriteCipher);
   const int32_t unread = m_RecvBuffer.DataLength();
   if (unread <= 0) return;
   m_RecvBuffer.Decrypt(unread, m_ReadCipher);
@@ -173,9 +186,19 @@ int TCPStream::WaitDescriptor(short* events) const {
 bool TCPStream::NeedCheckRead() {
   if (!m_Connected || m_RecvClosed) return false;
   if (m_RecvBuffer.ReserveRecvRoom(1) > 0) return true;
-  // 524,287 unread bytes and no complete message among them: this stream cannot progress.
-  OnError();
+  // The buffer is full and holds no complete message: this stream cannot progress.
+  DropFull();
   return false;
+}
+
+void TCPStream::DropFull() {
+  Drop("the receive buffer is full: " + std::to_string(m_RecvBuffer.DataLength()) +
+       " unread bytes hold no complete message");
+}
+
+void TCPStream::Drop(const std::string& why) {
+  Platform::Log::Error("[TCPNetworkStream] stream " + std::to_string(m_StreamId) + " dropped: " + why);
+  OnError();
 }
 
 void TCPStream::PollError(const char* what) {
@@ -195,6 +218,14 @@ bool TCPStream::Poll() {
     if (!events) return false;  // half-closed and idle: nothing to watch
     const int ready = SocketUtil::ReadyNow(fd, events);
     if (ready < 0) ThrowSocketError("poll", errno);
+    // Before the first writable poll has confirmed the connection, an error condition is a failed
+    // connect, also when the socket reports itself writable in the same poll.
+    if (NeedCheckError() && (ready & (POLLERR | POLLHUP))) {
+      Platform::Log::Error("[TCPNetworkStream] stream " + std::to_string(m_StreamId) + ": connect failed: " +
+                           SocketUtil::ErrorName(SocketUtil::PendingError(fd)));
+      OnError();
+      return true;
+    }
     if (wantRead && (ready & (POLLIN | POLLHUP | POLLERR))) {
       activity = true;
       OnRead();
@@ -204,10 +235,6 @@ bool TCPStream::Poll() {
       activity = true;
       OnWrite();
       if (m_Destroyed) return true;
-    }
-    if (NeedCheckError() && (ready & (POLLERR | POLLHUP))) {
-      activity = true;
-      OnError();
     }
   } catch (const std::exception& e) {
     PollError(e.what());
@@ -221,7 +248,7 @@ void TCPStream::OnRead() {
   if (::ioctl(fd, FIONREAD, &waiting) != 0) waiting = 0;
   const int32_t room = m_RecvBuffer.ReserveRecvRoom(waiting > 0 ? waiting : 1);
   if (room <= 0) {
-    OnError();
+    DropFull();
     return;
   }
   ssize_t n;
@@ -237,6 +264,7 @@ void TCPStream::OnRead() {
     // its socket open until the loop ends). Queued sends get one last chance to go out.
     m_RecvClosed = true;
     ::shutdown(fd, SHUT_RD);
+    Platform::Log::Info("[TCPNetworkStream] stream " + std::to_string(m_StreamId) + ": the peer closed the connection");
     PostLost();
     CloseForExit();
     return;
@@ -250,7 +278,7 @@ void TCPStream::ParseAndPost() {
   if (!m_Parser) return;
   std::optional<NetworkMessageList> messages = m_Parser->RPCParser(m_RecvBuffer);
   if (!messages) {
-    OnError();
+    Drop("its bytes cannot be parsed");
     return;
   }
   for (NetworkMessage& message : *messages)
@@ -259,41 +287,18 @@ void TCPStream::ParseAndPost() {
 
 void TCPStream::WriteQueued() {
   const int fd = m_Socket.load();
-  size_t whole = 0;
-  for (size_t i = 0; i < m_SendList.size(); ++i) {
-    Common::CBuffer& buffer = *m_SendList[i];
-    const bool started = i == 0 && m_IsFirstWriteBufferEncrypted;
-    bool scrambled = false;
-    if (m_EnableEncrypt && !started) {
-      buffer.Encrypt(m_WriteCipher);
-      scrambled = true;
+  while (!m_SendList.Empty()) {
+    ssize_t n;
+    do {
+      n = ::send(fd, m_SendList.Data(), m_SendList.Bytes(), MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;  // the rest goes out in a later pass
+      ThrowSocketError("send", errno);
     }
-    const int32_t len = buffer.DataLength();
-    ssize_t n = 0;
-    if (len > 0) {
-      do {
-        n = ::send(fd, buffer.ReadPtr(), static_cast<size_t>(len), MSG_NOSIGNAL);
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) {
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-          // Keep the bookkeeping right for the error path: this buffer was scrambled already.
-          m_IsFirstWriteBufferEncrypted = (i == 0 && started) || scrambled;
-          if (whole) m_SendList.erase(m_SendList.begin(), m_SendList.begin() + static_cast<std::ptrdiff_t>(whole));
-          ThrowSocketError("send", errno);
-        }
-        n = 0;  // would block: nothing went out, the buffer stays as it is
-      }
-    }
-    if (n < len) {
-      if (n > 0) buffer.Skip(static_cast<int32_t>(n));
-      m_IsFirstWriteBufferEncrypted = started || scrambled || n > 0;
-      break;
-    }
-    m_IsFirstWriteBufferEncrypted = false;
-    Common::CBufferMgr::Inst().ReleaseSentBuffer(m_SendList[i]);
-    ++whole;
+    m_SendList.Consume(static_cast<size_t>(n));
+    if (n == 0) return;
   }
-  m_SendList.erase(m_SendList.begin(), m_SendList.begin() + static_cast<std::ptrdiff_t>(whole));
 }
 
 void TCPStream::OnWrite() {
@@ -303,7 +308,7 @@ void TCPStream::OnWrite() {
     return;
   }
   WriteQueued();
-  if (m_SendClosed && m_SendList.empty()) ShutSocketSend();
+  if (m_SendClosed && m_SendList.Empty()) ShutSocketSend();
   TryDestroy();
 }
 
@@ -322,13 +327,13 @@ void TCPStream::OnError() {
 }
 
 void TCPStream::TryDestroy() {
-  if (m_SendClosed && m_RecvClosed && m_SendList.empty()) Destroy();
+  if (m_SendClosed && m_RecvClosed && m_SendList.Empty()) Destroy();
 }
 
 void TCPStream::CloseForExit() {
   if (m_Destroyed) return;
   m_SendClosed = true;
-  if (m_Connected && !m_SendList.empty()) {
+  if (m_Connected && !m_SendList.Empty()) {
     try {
       WriteQueued();
     } catch (const std::exception&) {
@@ -347,8 +352,7 @@ void TCPStream::Destroy() {
   m_Owner.RemoveNetworkStream(*this);
   int fd = m_Socket.exchange(-1);
   if (fd >= 0) ::close(fd);
-  for (auto& buffer : m_SendList) Common::CBufferMgr::Inst().ReleaseSentBuffer(buffer);
-  m_SendList.clear();
+  m_SendList.Clear();
   m_Destroyed = true;
 }
 

@@ -9,13 +9,16 @@
 #include "network/common/CBuffer.h"
 #include "network/common/CBufferMgr.h"
 #include "network/net/NetworkMgr_NetworkThread.h"
+#include "network/net/SendQueue.h"
 
 namespace GameApp::Engine::Network {
 
 // Network thread only: one non-blocking IPv4 TCP client connection.
 class NetworkMgr_NetworkThread::TCPNetworkStream_NetworkThread final : public INetworkStream_NetworkThread {
  public:
-  // The receive buffer is made directly (1024 bytes, limit 524288), not taken from the pool.
+  // The receive buffer is made directly (1024 bytes), not taken from the pool. Its limit is one byte
+  // more than a pooled buffer's, since a buffer holds one byte back on the receive path: a message as
+  // large as the packer accepts (524,288 bytes) can be received.
   TCPNetworkStream_NetworkThread(int32_t streamId, std::shared_ptr<INetworkStreamParser_NetworkThread> parser,
                                  NetworkMgr_NetworkThread& owner);
   ~TCPNetworkStream_NetworkThread() override;
@@ -26,7 +29,8 @@ class NetworkMgr_NetworkThread::TCPNetworkStream_NetworkThread final : public IN
   void Connect(const std::string& ip, uint16_t port);
 
   int32_t GetStreamId() const override { return m_StreamId; }
-  // Queued when connected and the sending side is open; otherwise dropped (back to the pool).
+  // Copies the buffer's bytes into the send queue when connected and the sending side is open, and gives
+  // the buffer back to the pool either way. Past MaxQueuedSendBytes queued, the stream is dropped.
   void Send(Common::CBufferPtr data) override;
   // Shuts the sending side once the buffers already queued have been written.
   void Shutdown() override;
@@ -50,7 +54,7 @@ class NetworkMgr_NetworkThread::TCPNetworkStream_NetworkThread final : public IN
 
  private:
   bool NeedCheckRead();
-  bool NeedCheckWrite() const { return !m_Connected || !m_SendList.empty(); }
+  bool NeedCheckWrite() const { return !m_Connected || !m_SendList.Empty(); }
   // Until the first writable poll confirms the connection, an error condition means connect failed.
   bool NeedCheckError() const { return !m_Connected; }
   void OnRead();
@@ -65,6 +69,9 @@ class NetworkMgr_NetworkThread::TCPNetworkStream_NetworkThread final : public IN
   void ShutSocketSend();
   void PostLost();
   void PollError(const char* what);
+  // Logs why the stream cannot go on, then OnError().
+  void Drop(const std::string& why);
+  void DropFull();
 
   const int32_t m_StreamId;
   std::shared_ptr<INetworkStreamParser_NetworkThread> m_Parser;
@@ -73,9 +80,6 @@ class NetworkMgr_NetworkThread::TCPNetworkStream_NetworkThread final : public IN
   std::atomic<int> m_Socket{-1};
   uint8_t m_ReadCipher = 0;
   uint8_t m_WriteCipher = 0;
-  // The buffer at the head of the send queue has already been through the scrambling step, or has
-  // started going out: its remaining bytes are sent as they are.
-  bool m_IsFirstWriteBufferEncrypted = false;
   bool m_EnableEncrypt = false;
   bool m_Connected = false;
   bool m_RecvClosed = false;
@@ -83,7 +87,7 @@ class NetworkMgr_NetworkThread::TCPNetworkStream_NetworkThread final : public IN
   bool m_Destroyed = false;
   bool m_SocketSendShut = false;  // shutdown(SHUT_WR) done
   bool m_LostPosted = false;      // the one connect-failed or disconnected event is out
-  std::vector<Common::CBufferPtr> m_SendList;
+  SendQueue m_SendList;
   Common::CBuffer m_RecvBuffer;
 };
 
