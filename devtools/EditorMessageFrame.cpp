@@ -8,6 +8,9 @@
 namespace ProtoEditor::Client {
 namespace {
 
+// Room kept for the next frame's body once a frame is done.
+constexpr size_t kKeepBytes = 64 * 1024;
+
 void PutInt32(std::vector<uint8_t>& out, int32_t value) {
   uint32_t v = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -68,8 +71,9 @@ bool EditorFrameReader::Feed(const uint8_t* bytes, size_t n) {
         } else if (m_length > EditorMessageFrame::MAX_JSON_BYTES) {
           m_broken = true;
         } else {
+          // The body grows as its bytes arrive: a header alone must not make the reader hold what it
+          // claims (up to MAX_JSON_BYTES).
           m_body.clear();
-          m_body.reserve(static_cast<size_t>(m_length));
           m_state = State::Body;
         }
         break;
@@ -81,7 +85,10 @@ bool EditorFrameReader::Feed(const uint8_t* bytes, size_t n) {
         if (m_body.size() < static_cast<size_t>(m_length)) break;
         m_state = State::Type;
         std::string json = Platform::SanitizeUtf8(m_body);
-        m_body.clear();
+        if (m_body.capacity() > kKeepBytes)
+          std::string().swap(m_body);  // a large frame does not keep its memory
+        else
+          m_body.clear();
         if (m_events.onMessage) m_events.onMessage(m_opcode, std::move(json));
         break;
       }

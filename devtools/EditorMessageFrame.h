@@ -43,6 +43,9 @@ class EditorFrameReader {
   // more is decoded.
   bool Feed(const uint8_t* bytes, size_t n);
   bool Broken() const { return m_broken; }
+  // Bytes held for the frame being read (its body grows with the data, never with what the header
+  // claims).
+  size_t HeldBytes() const { return m_body.capacity(); }
 
  private:
   enum class State { Type, Header, Body };

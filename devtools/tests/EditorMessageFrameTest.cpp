@@ -63,5 +63,18 @@ TEST(EditorFrameReader, RefusesLengthAboveLimit) {
   EXPECT_TRUE(r.events.empty());
 }
 
+// A header claiming the largest body makes the reader hold only what has arrived.
+TEST(EditorFrameReader, GrowsWithTheDataNotWithTheClaimedLength) {
+  Recorded r;
+  EditorFrameReader reader = r.Reader();
+  const int32_t n = EditorMessageFrame::MAX_JSON_BYTES;
+  std::vector<uint8_t> frame = {'d', static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                                static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24), 1, 0, 0, 0};
+  frame.insert(frame.end(), 100, '{');
+  ASSERT_TRUE(reader.Feed(frame.data(), frame.size()));
+  EXPECT_LT(reader.HeldBytes(), 4096u);
+  EXPECT_TRUE(r.events.empty());
+}
+
 }  // namespace
 }  // namespace ProtoEditor::Client
