@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t skip = in.Byte();
   size_t payload = std::min<size_t>(in.Byte() * 4u, size - in.at);
   CBuffer buffer(static_cast<int32_t>(skip + payload), 1 << 20);
-  buffer.Write(std::vector<uint8_t>(skip, 0xCC).data(), skip);
-  buffer.Write(data + in.at, static_cast<int32_t>(payload));
+  if (skip) buffer.Write(std::vector<uint8_t>(skip, 0xCC).data(), skip);
+  if (payload) buffer.Write(data + in.at, static_cast<int32_t>(payload));
   in.at += payload;
   buffer.Skip(skip);
   const int32_t head = buffer.Offset(), tail = buffer.writeIndex(), unread = buffer.DataLength();
@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           GameApp::Engine::Common::RollingXorCipher::EncryptReference(buffer.RawData() + tail - size,
                                                                       static_cast<size_t>(size), k1);
           buffer.Decrypt(size, k2);
-          CHECK(k1 == k2 && std::memcmp(before.data(), buffer.RawData(), before.size()) == 0);
+          CHECK(k1 == k2 && (before.empty() || std::memcmp(before.data(), buffer.RawData(), before.size()) == 0));
           break;
         }
         default: break;
