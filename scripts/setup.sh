@@ -26,7 +26,12 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-have_system_v8() { [ -f /usr/include/node/v8.h ] && ls /usr/lib/*/libnode.so* >/dev/null 2>&1; }
+# Debian's own pair only: a system Node.js's include/node (another V8) next to no libnode108 is not it.
+have_system_v8() {
+  grep -q '^#define V8_MAJOR_VERSION 10$' /usr/include/node/v8-version.h 2>/dev/null &&
+    grep -q '^#define V8_MINOR_VERSION 2$' /usr/include/node/v8-version.h &&
+    ls /usr/lib/*/libnode.so.108 >/dev/null 2>&1
+}
 if ! have_system_v8; then
   if ! apt-get install -y -qq --no-install-recommends libnode-dev >/dev/null 2>&1; then
     if [ ! -f "$DEPS/libnode/usr/include/node/v8.h" ]; then
