@@ -55,12 +55,8 @@ std::string AdvanceTextPreprocessor::PreprocessText(const std::string& text) {
   bool changed = false;
   size_t from = 0;
   while (auto match = FindDelayTag(s, from)) {
-    auto seconds = ParseSeconds(s, *match);
-    if (!seconds) {
-      from = match->start + 1;
-      continue;
-    }
-    IntervalDic[static_cast<int>(match->start) - 1] = *seconds;
+    // A tag whose number does not parse (beyond a float's range) is removed all the same, without a pause.
+    if (auto seconds = ParseSeconds(s, *match)) IntervalDic[static_cast<int>(match->start) - 1] = *seconds;
     s.erase(match->start, match->length);
     changed = true;
     // Nothing before the removed tag matched, so the first match of the shortened text is either at the

@@ -4,8 +4,9 @@
 //
 // A tag is '<', ASCII digits, optionally '.' and digits, '>'. The key is the code point index, in the text
 // with the earlier tags already removed, of the character just before the tag (other markup counts; a tag
-// at the start gives -1); a later tag at the same position overwrites. A tag whose number is not a finite
-// float (too many digits) is no delay tag and stays in the text.
+// at the start gives -1); a later tag at the same position overwrites. A tag whose number does not parse
+// as a finite float (too many digits) is removed from the text like any other and records no pause; one
+// too small for a float is a pause of 0.
 #include <map>
 #include <string>
 

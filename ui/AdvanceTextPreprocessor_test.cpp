@@ -27,8 +27,10 @@ TEST(AdvanceTextPreprocessorTest, StripsTagsAndRecordsPausesByPosition) {
       {"<1.25>", "", {{-1, 1.25f}}},
       {"x<3>", "x", {{0, 3.0f}}},
       {"<12a> <1 > <-1> <1.5.2>", "<12a> <1 > <-1> <1.5.2>", {}},
-      {"a<" + nines + ">b", "a<" + nines + ">b", {}},  // not a finite float: no delay tag
-      {"a<" + nines + "><1>b", "a<" + nines + ">b", {{52, 1.0f}}},
+      {"a<" + nines + ">b", "ab", {}},  // not a finite float: removed, no pause
+      {"a<" + nines + "><1>b", "ab", {{0, 1.0f}}},
+      {"a<" + nines + ".5>b<2>", "ab", {{1, 2.0f}}},
+      {"a<1><" + nines + ">b", "ab", {{0, 1.0f}}},  // no pause: the earlier one stands
       {"a<" + tiny + ">b", "ab", {{0, 0.0f}}},
       {"", "", {}},
   };
