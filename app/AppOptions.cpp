@@ -22,6 +22,17 @@ bool ParseNumber(const std::string& text, double& out) {
   return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
+// "WxH" with both sides whole numbers from 1 to 16384.
+bool ParseResolution(const std::string& text, Resolution& out) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int64_t w = 0, h = 0;
+  if (!ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  out = {static_cast<int>(w), static_cast<int>(h)};
+  return true;
+}
+
 }  // namespace
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
@@ -92,6 +103,9 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         return fail("--debug-wait needs seconds, off or forever");
       }
       o.debugWait = w;
+    } else if (arg == "--resolution") {
+      if (!value(v) || !ParseResolution(v, o.resolution))
+        return fail("--resolution needs WIDTHxHEIGHT in pixels, each from 1 to 16384");
     } else {
       return fail("unknown argument '" + args[i] + "'");
     }
@@ -104,7 +118,8 @@ std::string UsageText() {
   const std::string port = std::to_string(BuildSettings::DefaultDebugPort);
   const std::string wait = std::to_string(BuildSettings::DefaultDebugWaitSeconds);
   return "usage: gamehost [--package PATH] [--data DIR] [--frames N | --seconds S] [--fps F]\n"
-         "                [--consent accept|decline] [--debug-port P] [--debug-wait S|off|forever] [--help]\n"
+         "                [--consent accept|decline] [--debug-port P] [--debug-wait S|off|forever]\n"
+         "                [--resolution WxH] [--help]\n"
          "\n"
          "  --package PATH   the application package: a .zip or a folder with res/ and assets/\n"
          "                   (default: the sample package, examples/package)\n"
@@ -118,6 +133,7 @@ std::string UsageText() {
          "  --debug-port P   the main script host's debugger port (default: " + port + ")\n"
          "  --debug-wait W   how long start-up waits for a debugger: seconds, off or forever\n"
          "                   (default: " + wait + ")\n"
+         "  --resolution WxH the headless screen's size in pixels (default: 1080x1920)\n"
          "  --help           show this text\n"
          "\n"
          "Exit status: 0 on a normal end, non-zero with a one-line reason as the last line otherwise\n"

@@ -19,6 +19,13 @@ struct DebugWait {
   bool operator==(const DebugWait&) const = default;
 };
 
+// --resolution WxH: the headless screen's size in pixels.
+struct Resolution {
+  int width = 1080;
+  int height = 1920;
+  bool operator==(const Resolution&) const = default;
+};
+
 struct AppOptions {
   std::filesystem::path package;  // empty: the sample package (DefaultPackagePath)
   std::filesystem::path data;     // empty: the per-user folder (DefaultDataPath)
@@ -29,6 +36,7 @@ struct AppOptions {
   std::optional<ConsentChoice> consent;
   std::optional<uint16_t> debugPort;
   std::optional<DebugWait> debugWait;
+  Resolution resolution;  // 1080x1920 unless --resolution says otherwise
   bool help = false;
 };
 

@@ -35,6 +35,9 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_FALSE(defaults.options.frames || defaults.options.seconds || defaults.options.consent ||
                defaults.options.debugPort || defaults.options.debugWait || defaults.options.help);
   EXPECT_TRUE(ParseAppOptions({"--help"}).options.help);
+  EXPECT_EQ(defaults.options.resolution, (Resolution{1080, 1920}));
+  EXPECT_EQ(ParseAppOptions({"--resolution", "1536x2048"}).options.resolution, (Resolution{1536, 2048}));
+  EXPECT_EQ(ParseAppOptions({"--resolution=720x1280"}).options.resolution, (Resolution{720, 1280}));
 }
 
 TEST(AppOptionsTest, RefusesBadArguments) {
@@ -51,6 +54,10 @@ TEST(AppOptionsTest, RefusesBadArguments) {
       {{"--debug-port", "70000"}, "--debug-port"},
       {{"--debug-wait", "-3"}, "--debug-wait"},
       {{"--package="}, "--package"},
+      {{"--resolution", "1080"}, "--resolution"},
+      {{"--resolution", "0x1920"}, "--resolution"},
+      {{"--resolution", "1080x-5"}, "--resolution"},
+      {{"--resolution", "99999x10"}, "--resolution"},
       {{"--frames", "2", "--seconds", "1"}, "cannot be used together"},
       {{"--bogus"}, "unknown argument '--bogus'"},
       {{"stray"}, "unknown argument 'stray'"},

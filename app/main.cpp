@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
   Platform::EngineOptions engineOptions;
   engineOptions.package = package;
   engineOptions.dataPath = dataPath;
+  engineOptions.screenWidth = options.resolution.width;
+  engineOptions.screenHeight = options.resolution.height;
   Platform::Engine engine(std::move(engineOptions));
   g_engine = &engine;
   std::signal(SIGINT, OnSignal);

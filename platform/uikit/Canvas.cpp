@@ -62,9 +62,12 @@ float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) co
   if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !(screenWidth > 0) || !(screenHeight > 0)) {
     return 1;
   }
+  float byWidth = screenWidth / referenceResolution.x, byHeight = screenHeight / referenceResolution.y;
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+  if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(byWidth, byHeight);
   float match = std::clamp(std::isnan(matchWidthOrHeight) ? 0.0f : matchWidthOrHeight, 0.0f, 1.0f);
-  float logWidth = std::log2(screenWidth / referenceResolution.x);
-  float logHeight = std::log2(screenHeight / referenceResolution.y);
+  float logWidth = std::log2(byWidth);
+  float logHeight = std::log2(byHeight);
   return std::pow(2.0f, logWidth + (logHeight - logWidth) * match);
 }
 

@@ -44,6 +44,10 @@ class Canvas : public Behaviour {
 class CanvasScaler : public Behaviour {
  public:
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+  // How ScaleWithScreenSize fits the reference resolution to the screen: by the width-or-height match,
+  // by the smaller ratio (Expand: the whole reference shows, the canvas may be larger) or by the larger
+  // one (Shrink: the canvas may be smaller than the reference).
+  enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
   // ConstantPixelSize: the canvas scale factor.
@@ -53,6 +57,7 @@ class CanvasScaler : public Behaviour {
   // 0.5 scales by 2).
   Vector2 referenceResolution{800, 600};
   float matchWidthOrHeight = 0;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
   float ComputeScaleFactor(float screenWidth, float screenHeight) const;
 };

@@ -37,17 +37,29 @@ EventSystem* EventSystem::Current() {
 }
 
 void EventSystem::InjectPointerDown(Vector2 position, int pointerId, PointerButton button) {
-  m_queue.push_back({Kind::Down, position, pointerId, button});
+  m_queue.push_back({Kind::Down, position, pointerId, button, {}});
 }
 void EventSystem::InjectPointerMove(Vector2 position, int pointerId) {
-  m_queue.push_back({Kind::Move, position, pointerId, PointerButton::Left});
+  m_queue.push_back({Kind::Move, position, pointerId, PointerButton::Left, {}});
 }
 void EventSystem::InjectPointerUp(Vector2 position, int pointerId) {
-  m_queue.push_back({Kind::Up, position, pointerId, PointerButton::Left});
+  m_queue.push_back({Kind::Up, position, pointerId, PointerButton::Left, {}});
 }
 void EventSystem::InjectClick(Vector2 position, int pointerId, PointerButton button) {
   InjectPointerDown(position, pointerId, button);
   InjectPointerUp(position, pointerId);
+}
+void EventSystem::InjectDrag(Vector2 from, Vector2 to, int moves, int pointerId) {
+  moves = std::max(moves, 1);
+  InjectPointerDown(from, pointerId);
+  for (int i = 1; i <= moves; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(moves);
+    InjectPointerMove(from + (to - from) * t, pointerId);
+  }
+  InjectPointerUp(to, pointerId);
+}
+void EventSystem::InjectScroll(Vector2 position, Vector2 scrollDelta, int pointerId) {
+  m_queue.push_back({Kind::Scroll, position, pointerId, PointerButton::Left, scrollDelta});
 }
 
 void EventSystem::ProcessInput() {
@@ -59,6 +71,7 @@ void EventSystem::ProcessInput() {
       case Kind::Down: ProcessDown(data, e.position, e.button); break;
       case Kind::Move: ProcessMove(data, e.position); break;
       case Kind::Up: ProcessUp(data, e.position); break;
+      case Kind::Scroll: ProcessScroll(data, e.position, e.scrollDelta); break;
     }
   }
 }
@@ -247,6 +260,16 @@ void EventSystem::ProcessUp(PointerEventData& data, Vector2 position) {
   data.dragging = false;
   data.pointerDrag = nullptr;
   HandleEnterExit(data, nullptr);
+}
+
+void EventSystem::ProcessScroll(PointerEventData& data, Vector2 position, Vector2 scrollDelta) {
+  data.delta = position - data.position;
+  data.position = position;
+  UpdateHit(data, position);
+  data.scrollDelta = scrollDelta;
+  ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject.Get(),
+                                                  [&](IScrollHandler& h) { h.OnScroll(data); });
+  data.scrollDelta = {0, 0};
 }
 
 }  // namespace Platform

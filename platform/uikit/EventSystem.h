@@ -20,7 +20,9 @@
 //   handler, no click follows);
 // - up at another position moves there first; then up goes to the press handler, click when the object
 //   under the pointer resolves to the same click handler as the press, end-drag to a dragging handler;
-//   then the pointer exits everything it was over (a lifted touch hovers nothing).
+//   then the pointer exits everything it was over (a lifted touch hovers nothing);
+// - scroll (a wheel) moves the pointer there, then goes to the nearest scroll handler from the object hit,
+//   with the record's scrollDelta set for that call.
 #include <deque>
 #include <map>
 #include <memory>
@@ -48,6 +50,11 @@ class EventSystem : public Behaviour {
   void InjectPointerUp(Vector2 position, int pointerId = 0);
   // Down and up at the same position, processed in the same frame.
   void InjectClick(Vector2 position, int pointerId = 0, PointerButton button = PointerButton::Left);
+  // Down at `from`, `moves` evenly spaced moves ending at `to` (at least one), up at `to`, all processed
+  // in the same frame. Drags that must span frames inject their moves frame by frame instead.
+  void InjectDrag(Vector2 from, Vector2 to, int moves = 1, int pointerId = 0);
+  // A wheel movement at `position` (y up is positive).
+  void InjectScroll(Vector2 position, Vector2 scrollDelta, int pointerId = 0);
   // Runs the queued input now (the input phase calls it).
   void ProcessInput();
 
@@ -59,17 +66,19 @@ class EventSystem : public Behaviour {
   const PointerEventData* GetPointerData(int pointerId) const;
 
  private:
-  enum class Kind { Down, Move, Up };
+  enum class Kind { Down, Move, Up, Scroll };
   struct Injected {
     Kind kind;
     Vector2 position;
     int pointerId;
     PointerButton button;
+    Vector2 scrollDelta;
   };
   PointerEventData& Data(int pointerId);
   void ProcessDown(PointerEventData& data, Vector2 position, PointerButton button);
   void ProcessMove(PointerEventData& data, Vector2 position);
   void ProcessUp(PointerEventData& data, Vector2 position);
+  void ProcessScroll(PointerEventData& data, Vector2 position, Vector2 scrollDelta);
   void UpdateHit(PointerEventData& data, Vector2 position);
   void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
   void ProcessDrag(PointerEventData& data);

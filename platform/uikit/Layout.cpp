@@ -128,10 +128,20 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   if (UiRuntime* ui = UiRuntime::Find()) ui->MarkLayoutForRebuild(root);
 }
 
+namespace {
+int g_rebuildDepth = 0;
+}  // namespace
+
+bool LayoutRebuilder::IsRebuilding() { return g_rebuildDepth > 0; }
+
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (!root || !root->GetGameObject()) return;
   std::vector<GameObject*> objects;
   CollectActive(root->GetGameObject(), objects);
+  struct Depth {
+    Depth() { ++g_rebuildDepth; }
+    ~Depth() { --g_rebuildDepth; }
+  } depth;
   RunAxis(objects, true);
   RunAxis(objects, false);
 }

@@ -94,6 +94,8 @@ class LayoutRebuilder {
   static void MarkLayoutForRebuild(RectTransform* rect);
   // Lays out the subtree of `root` at once.
   static void ForceRebuildLayoutImmediate(RectTransform* root);
+  // True while a layout pass runs (the size changes it makes need no further pass).
+  static bool IsRebuilding();
 };
 
 }  // namespace Platform

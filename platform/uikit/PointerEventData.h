@@ -28,6 +28,7 @@ struct PointerEventData {
   Vector2 position;       // screen pixels, now
   Vector2 delta;          // since the previous event of this pointer
   Vector2 pressPosition;  // where it went down
+  Vector2 scrollDelta;    // wheel movement of a scroll event (y up is positive)
   int clickCount = 0;
   double clickTime = 0;  // real time of the last click
   bool eligibleForClick = false;
@@ -46,6 +47,7 @@ struct PointerEventData {
   const void* pressEventCamera = nullptr;
 
   bool IsPointerMoving() const { return delta.SqrMagnitude() > 0; }
+  bool IsScrolling() const { return scrollDelta.SqrMagnitude() > 0; }
 };
 
 class IPointerEnterHandler {
@@ -92,6 +94,11 @@ class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 
 // Sending events to handlers.

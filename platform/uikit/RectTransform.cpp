@@ -62,6 +62,12 @@ void RectTransform::NotifySizeChanged() {
   for (RectTransformListener* l : go->GetComponents<RectTransformListener>()) l->OnRectTransformDimensionsChange();
 }
 
+void RectTransform::OnTransformChildrenChanged() {
+  GameObject* go = GetGameObject();
+  if (!go) return;
+  for (RectTransformListener* l : go->GetComponents<RectTransformListener>()) l->OnTransformChildrenChanged();
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) {
   if (v == m_anchorMin) return;
   m_anchorMin = v;

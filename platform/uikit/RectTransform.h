@@ -11,7 +11,8 @@
 // anchored position instead. Re-parenting keeps the anchored position when the local position was kept
 // (SetParent with worldPositionStays false), and the world position otherwise.
 //
-// Components on the object that implement RectTransformListener hear when the rect's size changes.
+// Components on the object that implement RectTransformListener hear when the rect's size changes and
+// when its children change (one added, removed or moved among its siblings).
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -24,6 +25,7 @@ class RectTransformListener {
  public:
   virtual ~RectTransformListener() = default;
   virtual void OnRectTransformDimensionsChange() = 0;
+  virtual void OnTransformChildrenChanged() {}
 };
 
 class RectTransform : public Transform {
@@ -68,6 +70,7 @@ class RectTransform : public Transform {
 
  protected:
   void OnTransformParentChanged() override;
+  void OnTransformChildrenChanged() override;
   void OnLocalTransformChanged() override;
   void TakeOver(const Transform& previous) override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -73,6 +74,13 @@ void UiRuntime::Awake() {
   m_hooks.push_back(engine.AddPhaseHook(FramePhase::UIRebuild, [self] {
     if (UiRuntime* ui = self.Get()) ui->Rebuild();
   }));
+  m_screenToken = engine.GetDevice().ScreenSizeChanged().Add([self](int, int) {
+    UiRuntime* ui = self.Get();
+    if (!ui) return;
+    for (Canvas* c : ui->Canvases()) {
+      if (c->IsActiveAndEnabled()) c->UpdateRootRect();
+    }
+  });
   ScreenPainter::Install(engine);
 }
 
@@ -80,6 +88,8 @@ void UiRuntime::OnDestroy() {
   Engine& engine = GetGameObject()->GetWorld().GetEngine();
   for (int64_t token : m_hooks) engine.RemovePhaseHook(token);
   m_hooks.clear();
+  engine.GetDevice().ScreenSizeChanged().Remove(m_screenToken);
+  m_screenToken = 0;
   ScreenPainter::Uninstall(engine);
   m_tweens.KillAll();
   if (&TweenManager::Current() == &m_tweens) TweenManager::SetCurrent(nullptr);

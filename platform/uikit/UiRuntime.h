@@ -8,6 +8,8 @@
 //   tweens phase     the tween manager advances (game time by the frame delta, real time unscaled);
 //   UI rebuild phase root canvases follow the screen size and their scalers, the layouts marked for
 //                    rebuild are laid out, then the graphics marked dirty rebuild their meshes.
+// A screen size change (Screen::SetResolution) also updates the root canvases at once, so their rects
+// (and the components listening to them) follow within the call.
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -60,6 +62,7 @@ class UiRuntime : public Behaviour {
   std::vector<Handle<Graphic>> m_dirtyGraphics;
   std::vector<Handle<RectTransform>> m_dirtyLayouts;
   std::vector<int64_t> m_hooks;
+  int64_t m_screenToken = 0;
 };
 
 }  // namespace Platform

@@ -13,6 +13,7 @@
 #include "platform/uikit/Material.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RichText.h"
+#include "platform/uikit/ScrollLayoutBindings.h"
 #include "platform/uikit/Selectable.h"
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/Text.h"
@@ -133,10 +134,15 @@ void BindGeometry(Binder& b) {
       .Field("scaleFactor", &CanvasScaler::scaleFactor)
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
       .Method("ComputeScaleFactor", &CanvasScaler::ComputeScaleFactor);
   b.Enum<CanvasScaler::ScaleMode>("Platform.CanvasScaler.ScaleMode")
       .Value("ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize)
       .Value("ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  b.Enum<CanvasScaler::ScreenMatchMode>("Platform.CanvasScaler.ScreenMatchMode")
+      .Value("MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight)
+      .Value("Expand", CanvasScaler::ScreenMatchMode::Expand)
+      .Value("Shrink", CanvasScaler::ScreenMatchMode::Shrink);
   BindComponent<CanvasGroup>(b, "Platform.CanvasGroup")
       .Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)
@@ -291,6 +297,7 @@ void BindPointerEvents(Binder& b) {
       .Field("position", &PointerEventData::position)
       .Field("delta", &PointerEventData::delta)
       .Field("pressPosition", &PointerEventData::pressPosition)
+      .Field("scrollDelta", &PointerEventData::scrollDelta)
       .Field("clickCount", &PointerEventData::clickCount)
       .Field("clickTime", &PointerEventData::clickTime)
       .Field("eligibleForClick", &PointerEventData::eligibleForClick)
@@ -311,7 +318,8 @@ void BindPointerEvents(Binder& b) {
                             if (GameObject* go = h.Get()) out.push_back(go);
                           return out;
                         })
-      .Method("IsPointerMoving", &PointerEventData::IsPointerMoving);
+      .Method("IsPointerMoving", &PointerEventData::IsPointerMoving)
+      .Method("IsScrolling", &PointerEventData::IsScrolling);
 
   BindComponent<EventSystem>(b, "Platform.EventSystem")
       .StaticMethod("Current", &EventSystem::Current)
@@ -326,6 +334,10 @@ void BindPointerEvents(Binder& b) {
       .Method("InjectClick", [](EventSystem& e, Vector2 p) { e.InjectClick(p); })
       .Method("InjectClick", [](EventSystem& e, Vector2 p, int32_t id) { e.InjectClick(p, id); })
       .Method("InjectClick", &EventSystem::InjectClick)
+      .Method("InjectDrag", [](EventSystem& e, Vector2 from, Vector2 to, int32_t moves) { e.InjectDrag(from, to, moves); })
+      .Method("InjectDrag", &EventSystem::InjectDrag)
+      .Method("InjectScroll", [](EventSystem& e, Vector2 p, Vector2 delta) { e.InjectScroll(p, delta); })
+      .Method("InjectScroll", &EventSystem::InjectScroll)
       .Method("ProcessInput", &EventSystem::ProcessInput)
       .Method("RaycastAll", &EventSystem::RaycastAll)
       .Method("IsPointerOverGameObject", [](const EventSystem& e) { return e.IsPointerOverGameObject(); })
@@ -492,6 +504,7 @@ void RegisterUikitBindings(Binder& binder) {
   BindLayout(binder);
   BindTweens(binder);
   BindUikitEffects(binder);
+  RegisterScrollAndLayoutBindings(binder);
 }
 
 }  // namespace Platform
