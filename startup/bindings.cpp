@@ -20,7 +20,6 @@
 
 namespace {
 
-using Startup::EngineClass;
 using Startup::HandleGetter;
 using Startup::HandleSetter;
 
@@ -121,13 +120,6 @@ void BindLoaders(Platform::Binder& b) {
       .Constructor<std::string>()
       // A promise: resolves once every file is cached, rejects with the read's error.
       .Method("LoadRootFiles", &JavascriptLoader::LoadRootFiles)
-      // A copy in path order, or null before the first preload.
-      .ReadonlyProperty("m_CacheFiles",
-                        [](const JavascriptLoader& loader) -> std::optional<std::map<std::string, std::string>> {
-                          if (!loader.CacheFiles()) return std::nullopt;
-                          return std::map<std::string, std::string>(loader.CacheFiles()->begin(),
-                                                                    loader.CacheFiles()->end());
-                        })
       .Method("ClearCacheFiles", &JavascriptLoader::ClearCacheFiles)
       .Method("DestroyClear", &JavascriptLoader::DestroyClear)
       .Method("FileExists", &JavascriptLoader::FileExists)

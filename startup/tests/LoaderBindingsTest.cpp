@@ -1,6 +1,8 @@
-// The main module loader as scripts use it: LoadRootFiles is awaitable and the cache is a Map.
+// The main module loader as scripts use it: LoadRootFiles is awaitable and later reads come from its cache.
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "network/bindings.h"
 #include "platform/script/PlatformBindings.h"
@@ -16,7 +18,7 @@ using startup_testing::WriteFile;
 
 class LoaderBindingsTest : public StartupTest {};
 
-TEST_F(LoaderBindingsTest, ScriptsAwaitThePreloadAndReadTheCacheAsAMap) {
+TEST_F(LoaderBindingsTest, ScriptsAwaitThePreloadAndReadFromTheCache) {
   const std::string scripts = (m_dataDir / "res/javascript").string();
   WriteFile(scripts + "/a.js", "A");
   WriteFile(scripts + "/game/b.js", "B");
@@ -25,13 +27,14 @@ TEST_F(LoaderBindingsTest, ScriptsAwaitThePreloadAndReadTheCacheAsAMap) {
     const L = host.JavascriptUtils.JavascriptLoader;
     globalThis.steps = [];
     const loader = new L(globalThis.root);
-    steps.push('before ' + loader.m_CacheFiles);
     const pending = loader.LoadRootFiles();
     steps.push('promise ' + (pending instanceof Promise));
     steps.push('resolved ' + (await pending));
-    const cache = loader.m_CacheFiles;
-    steps.push('map ' + (cache instanceof Map) + ' ' + [...cache.keys()].map(k => k.slice(root.length)).join(','));
-    steps.push('text ' + cache.get(root + '/game/b.js'));
+    host.Platform.File.WriteAllText(root + '/game/b.js', 'changed on disk');
+    const where = {};
+    steps.push('cached ' + loader.ReadFile('game/b.js', where) + ' ' + where.value.slice(root.length));
+    loader.ClearCacheFiles();
+    steps.push('cleared ' + loader.ReadFile('game/b.js', where));
     try {
       await new L(root + '/nowhere').LoadRootFiles();
       steps.push('no rejection');
@@ -49,13 +52,14 @@ TEST_F(LoaderBindingsTest, ScriptsAwaitThePreloadAndReadTheCacheAsAMap) {
   env->Eval("globalThis.root = " + std::string("'") + scripts + "';");
   env->ExecuteModule("preload.mjs");
   // The reads run on worker threads; their completion reaches the script when the environment ticks.
-  for (int i = 0; i < 2000 && env->EvalText("steps[steps.length - 1]") != "end"; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (env->EvalText("steps[steps.length - 1]") != "end" && std::chrono::steady_clock::now() < deadline) {
     Step();
     env->Tick();
-    ::usleep(200);
+    std::this_thread::yield();
   }
   EXPECT_EQ(env->EvalText("steps.join('|')"),
-            "before null|promise true|resolved undefined|map true /a.js,/game/b.js|text B|rejected true true|end");
+            "promise true|resolved undefined|cached B /game/b.js|cleared changed on disk|rejected true true|end");
   env->Dispose();
 }
 
