@@ -8,12 +8,23 @@
 //   BM_StartupToMainEntry_node          process start of node to the same line, importing the same tree.
 //   BM_IdleFrame                    one engine frame of scene "Main" with the scripts running and idle
 //                                   (in process, stepped clock).
+//   BM_IdleFrame_emptyEngine        one engine frame with nothing in it: the idle frame's anchor.
+//
+// Each figure is printed again at the end beside its anchor, measured in the same run, as a ratio. A
+// benchmark that cannot set itself up fails the run (exit status 1), so a broken set-up is never read as
+// a figure.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +39,7 @@
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/script/Binder.h"
+#include "startup/AppStart.h"
 #include "startup/StartupScenes.h"
 #include "tests/startup/ChildProcess.h"
 
@@ -35,6 +47,43 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kModules = 2000;
+
+bool g_setupFailed = false;
+// Mean seconds per iteration of each benchmark that ran, for the closing ratios.
+std::map<std::string, std::pair<double, int>> g_seconds;
+
+void Fail(benchmark::State& state, const char* why) {
+  g_setupFailed = true;
+  state.SkipWithError(why);
+}
+void Record(const std::string& name, double seconds) {
+  auto& [sum, n] = g_seconds[name];
+  sum += seconds;
+  ++n;
+}
+// For benchmarks the library calls again with growing iteration counts: the run with the most counts.
+std::map<std::string, std::pair<int64_t, double>> g_perIteration;
+void RecordRun(const std::string& name, const benchmark::State& state, std::chrono::steady_clock::time_point start) {
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto& [iterations, per] = g_perIteration[name];
+  if (static_cast<int64_t>(state.iterations()) >= iterations) {
+    iterations = static_cast<int64_t>(state.iterations());
+    per = seconds / static_cast<double>(state.iterations());
+  }
+}
+
+// A loopback port that was free a moment ago (the debugger listens; never a fixed port).
+int FreePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+  socklen_t len = sizeof(a);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
 
 void Write(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
@@ -117,24 +166,27 @@ double SecondsToLine(const std::string& program, const std::vector<std::string>&
   return found ? seconds : -1;
 }
 
-void StartupToMainEntry(benchmark::State& state, bool zip) {
+void StartupToMainEntry(benchmark::State& state, bool zip, const char* name) {
   BenchTree& tree = Tree();
   const std::string package = zip ? tree.Zip().string() : tree.package.string();
   for (auto _ : state) {
     fs::remove_all(tree.data / "prefs.dat");
     double s = SecondsToLine(GH_GAMEHOST,
                              {"--package", package, "--data", tree.data.string(), "--consent", "accept", "--debug-wait",
-                              "off", "--debug-port", "43991", "--fps", "1000", "--seconds", "60"},
+                              "off", "--debug-port", std::to_string(FreePort()), "--fps", "1000", "--seconds", "60"},
                              "[bench] mainEntry 2000");
-    if (s < 0) {
-      state.SkipWithError("gamehost did not reach mainEntry");
-      return;
-    }
-    state.SetIterationTime(s - 0.2);  // the fixed wait between UpdateComplete and SetStart
+    if (s < 0) return Fail(state, "gamehost did not reach mainEntry");
+    s -= AppStart::kEnterGameDelaySeconds;  // the fixed wait between UpdateComplete and SetStart
+    state.SetIterationTime(s);
+    Record(name, s);
   }
 }
-void BM_StartupToMainEntry_gamehost_zip(benchmark::State& state) { StartupToMainEntry(state, true); }
-void BM_StartupToMainEntry_gamehost_folder(benchmark::State& state) { StartupToMainEntry(state, false); }
+void BM_StartupToMainEntry_gamehost_zip(benchmark::State& state) {
+  StartupToMainEntry(state, true, "BM_StartupToMainEntry_gamehost_zip");
+}
+void BM_StartupToMainEntry_gamehost_folder(benchmark::State& state) {
+  StartupToMainEntry(state, false, "BM_StartupToMainEntry_gamehost_folder");
+}
 BENCHMARK(BM_StartupToMainEntry_gamehost_zip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartupToMainEntry_gamehost_folder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -143,11 +195,9 @@ void BM_StartupToMainEntry_node(benchmark::State& state) {
   const std::string entry = (tree.data / "res/javascript/node-main.mjs").string();
   for (auto _ : state) {
     double s = SecondsToLine("/usr/bin/node", {entry}, "[bench] mainEntry 2000");
-    if (s < 0) {
-      state.SkipWithError("node did not run (is /usr/bin/node installed?)");
-      return;
-    }
+    if (s < 0) return Fail(state, "node did not run (is /usr/bin/node installed?)");
     state.SetIterationTime(s);
+    Record("BM_StartupToMainEntry_node", s);
   }
 }
 BENCHMARK(BM_StartupToMainEntry_node)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -161,7 +211,7 @@ void BM_IdleFrame(benchmark::State& state) {
   });
   static bool bound = false;
   if (!bound) {
-    GameHost::AddAllBindings();
+    GameHost::AddAllBindings();  // the one binding list gamehost registers
     bound = true;
   }
   auto clock = std::make_shared<Platform::SteppedClock>();
@@ -174,21 +224,82 @@ void BM_IdleFrame(benchmark::State& state) {
   Platform::PlayerPrefs::SetString("AcceptAllProtocal1", "true");
   Startup::StartupOptions startup;
   startup.waitDebug = false;
-  startup.debugPort = 43992;
+  startup.debugPort = 0;  // any free port
   int first = Startup::RegisterStartupScenes(engine.GetScenes(), startup);
   engine.GetScenes().OpenFirstScene(first);
   // Through the start-up (the preload's reads finish in real time on worker threads).
-  for (int i = 0; i < 100000 && !entered; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!entered && std::chrono::steady_clock::now() < deadline) {
     engine.StepFrame(1.0 / 60);
     if (!entered) ::usleep(100);
   }
-  if (!entered) state.SkipWithError("the scripts did not start");
+  if (!entered) {
+    engine.Shutdown();
+    Platform::Log::ResetOutput();
+    return Fail(state, "the scripts did not start");
+  }
+  auto start = std::chrono::steady_clock::now();
   for (auto _ : state) engine.StepFrame(1.0 / 60);
+  RecordRun("BM_IdleFrame", state, start);
   engine.Shutdown();
   Platform::Log::ResetOutput();
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 
+void BM_IdleFrame_emptyEngine(benchmark::State& state) {
+  Platform::EngineOptions options;
+  options.clock = std::make_shared<Platform::SteppedClock>();
+  Platform::Engine engine(std::move(options));
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) engine.StepFrame(1.0 / 60);
+  RecordRun("BM_IdleFrame_emptyEngine", state, start);
+}
+BENCHMARK(BM_IdleFrame_emptyEngine)->Unit(benchmark::kMicrosecond);
+
+// Each figure beside its anchor from this run.
+void PrintRatios() {
+  auto mean = [](const std::string& name) -> std::optional<double> {
+    if (auto it = g_seconds.find(name); it != g_seconds.end() && it->second.second > 0)
+      return it->second.first / it->second.second;
+    if (auto it = g_perIteration.find(name); it != g_perIteration.end() && it->second.first > 0)
+      return it->second.second;
+    return std::nullopt;
+  };
+  struct Pair {
+    const char* figure;
+    const char* anchor;
+    const char* what;
+    double scale;  // to the unit shown
+    const char* unit;
+  } pairs[] = {
+      {"BM_StartupToMainEntry_gamehost_zip", "BM_StartupToMainEntry_node", "node, same module tree", 1e3, "ms"},
+      {"BM_StartupToMainEntry_gamehost_folder", "BM_StartupToMainEntry_node", "node, same module tree", 1e3, "ms"},
+      {"BM_IdleFrame", "BM_IdleFrame_emptyEngine", "an empty engine frame", 1e6, "us"},
+  };
+  std::printf("\nfigures beside their anchors (same run)\n");
+  for (const Pair& p : pairs) {
+    auto f = mean(p.figure), a = mean(p.anchor);
+    if (!f) continue;
+    if (!a) {
+      std::printf("  %-38s %10.3f %s   (anchor %s not run)\n", p.figure, *f * p.scale, p.unit, p.anchor);
+      continue;
+    }
+    std::printf("  %-38s %10.3f %s   %s %.3f %s   ratio %.2fx\n", p.figure, *f * p.scale, p.unit, p.what,
+                *a * p.scale, p.unit, *f / *a);
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintRatios();
+  if (g_setupFailed) {
+    std::fprintf(stderr, "bench_startup: a benchmark could not set itself up (see its error above)\n");
+    return 1;
+  }
+  return 0;
+}
