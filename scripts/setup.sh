@@ -42,4 +42,51 @@ if ! have_system_v8; then
     fi
   fi
 fi
+# V8's own include folder and its inspector protocol, from Debian's nodejs source package of the
+# version libnode108 was built from: libnode-dev ships neither v8-fast-api-calls.h nor v8-inspector.h
+# nor the protocol description a debugger endpoint serves at /json/protocol. apt runs with a deb-src
+# entry and state of its own under build/deps/apt (the machine's sources stay as they are); only the
+# headers, the protocol and its converter are kept, in build/deps/v8src.
+V8SRC="$DEPS/v8src"
+if [ ! -f "$V8SRC/include/v8-fast-api-calls.h" ] || [ ! -f "$V8SRC/js_protocol.json" ]; then
+  node_version=""
+  if ls "$DEPS"/download/libnode108_*.deb >/dev/null 2>&1; then
+    node_version=$(dpkg-deb -f "$(ls "$DEPS"/download/libnode108_*.deb | head -n 1)" Version)
+  else
+    node_version=$(dpkg-query -W -f='${Version}' libnode108 2>/dev/null || true)
+  fi
+  if [ -n "$node_version" ]; then
+    APT_DIR="$DEPS/apt"
+    mkdir -p "$APT_DIR/sources" "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial"
+    cat >"$APT_DIR/sources/debian-src.sources" <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+    apt_own=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$APT_DIR/sources"
+             -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache=$APT_DIR/cache" -o "APT::Sandbox::User=root")
+    work="$V8SRC.work"
+    rm -rf "$work" && mkdir -p "$work"
+    apt-get "${apt_own[@]}" update -qq
+    # apt checks every file against the signed source index while downloading.
+    ( cd "$work" && apt-get "${apt_own[@]}" source --download-only -qq "nodejs=$node_version" )
+    tar -xJf "$(ls "$work"/nodejs_*.orig.tar.xz | head -n 1)" -C "$work" --wildcards \
+      'node-v*/deps/v8/include' 'node-v*/deps/v8/third_party/inspector_protocol/*.py'
+    src=$(ls -d "$work"/node-v*/deps/v8)
+    rm -rf "$V8SRC" && mkdir -p "$V8SRC"
+    mv "$src/include" "$V8SRC/include"
+    python3 "$src/third_party/inspector_protocol/convert_protocol_to_json.py" \
+      "$V8SRC/include/js_protocol.pdl" "$V8SRC/js_protocol.json"
+    echo "$node_version" >"$V8SRC/VERSION"
+    rm -rf "$work"
+  fi
+fi
 echo "setup: dependencies ready"

@@ -87,6 +87,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   void Start(http::request<http::string_body> request) {
     m_ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     m_ws.read_message_max(64 * 1024 * 1024);
+    m_ws.auto_fragment(false);
     m_ws.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
       if (ec) return;
       self->m_impl->sessions[self->m_id] = self;
@@ -156,6 +157,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
  private:
   void OnRead(beast::error_code ec) {
     m_impl->pending.erase(weak_from_this());
+    if (ec == http::error::header_limit)
+      return Respond(http::status::request_header_fields_too_large, "Request header too large\n", "text/plain", 11);
+    if (ec == http::error::body_limit)
+      return Respond(http::status::payload_too_large, "Request too large\n", "text/plain", 11);
     if (ec) return;
     const bool upgrade = websocket::is_upgrade(m_request);
     DebugServer::Reply reply =
@@ -167,10 +172,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       ws->Start(std::move(m_request));
       return;
     }
-    Respond(static_cast<http::status>(reply.status), std::move(reply.body), reply.contentType.c_str());
+    Respond(static_cast<http::status>(reply.status), std::move(reply.body), reply.contentType.c_str(),
+            m_request.version());
   }
-  void Respond(http::status status, std::string body, const char* type) {
-    auto res = std::make_shared<http::response<http::string_body>>(status, m_request.version());
+  void Respond(http::status status, std::string body, const char* type, unsigned version) {
+    auto res = std::make_shared<http::response<http::string_body>>(status, version);
     res->set(http::field::content_type, type);
     res->keep_alive(false);
     res->body() = std::move(body);
@@ -346,6 +352,7 @@ std::string DebugServer::DiscoveryDocument(const std::string& rawPath, const Tar
   if (path == "/json/version") {
     return "{\n  \"Browser\": " + JsonString(target.browser) + ",\n  \"Protocol-Version\": \"1.3\"\n}\n";
   }
+  if (path == "/json/protocol") return std::string(target.protocol);
   return {};
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The debugger's endpoint: HTTP and WebSocket on 127.0.0.1, serving the DevTools discovery documents
-// (/json, /json/list, /json/version) and one WebSocket per debugger session at the advertised path.
+// (/json, /json/list, /json/version, /json/protocol) and one WebSocket per debugger session at the
+// advertised path. Messages of any size go out as one frame each (no fragmentation: common clients
+// fail on very long fragmented messages); a request over the parser's limits is answered 431 (its
+// header) or 413 (its body) before the connection closes.
 // Thread-safe: Start, Stop, Send, TakeEvents and WaitForEvents may be called from any thread; the
 // sockets live on the server's own thread. Requests whose Host header names anything but this machine
 // (127.0.0.1, localhost, [::1]) are refused, so a web page cannot reach the debugger through DNS
@@ -8,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform::detail {
@@ -25,6 +29,8 @@ class DebugServer {
     std::string title;  // shown by DevTools
     std::string url;
     std::string browser;  // /json/version's "Browser"
+    // /json/protocol: the protocol description (static text), empty when the build has none.
+    std::string_view protocol;
   };
 
   DebugServer();

@@ -14,9 +14,12 @@
 
 namespace Platform::detail {
 
+extern const std::string_view kDebugProtocolJson;  // DebugProtocolJson.cpp, generated
+
 namespace {
 
 constexpr int kContextGroup = 1;
+constexpr std::string_view kBreakOnStart = "Break on start";  // the reason node gives a debugger that waited
 
 std::string NewTargetId() {
   std::random_device device;
@@ -79,6 +82,7 @@ bool ScriptInspector::Start(int port, std::string& error) {
   target.title = name + " [" + std::to_string(::getpid()) + "]";
   target.url = "gamehost://" + name;
   target.browser = std::string("gamehost/v") + v8::V8::GetVersion();
+  target.protocol = kDebugProtocolJson;
   if (!m_server.Start(port, target, error)) {
     m_inspector->contextDestroyed(m_env.Context());
     m_inspector.reset();
@@ -114,9 +118,12 @@ void ScriptInspector::Handle(const DebugServer::Event& event) {
       auto it = m_sessions.find(event.session);
       if (it == m_sessions.end()) break;
       Session* session = it->second.get();
+      Session* outer = m_dispatching;
+      m_dispatching = session;
       ++m_dispatchDepth;
       session->Dispatch(event.text);
       --m_dispatchDepth;
+      m_dispatching = outer;
       break;
     }
     case Kind::Close: {
@@ -166,9 +173,25 @@ void ScriptInspector::runMessageLoopOnPause(int) {
 void ScriptInspector::quitMessageLoopOnPause() { m_quitPause = true; }
 
 void ScriptInspector::runIfWaitingForDebugger(int) {
+  if (m_waits.empty()) return;
+  // The host waited for this debugger: the next module the host runs pauses on its first statement,
+  // as a debugger that started a program paused at its start expects, so it can set breakpoints in
+  // the start-up code first.
+  for (const auto& [id, session] : m_sessions)
+    if (session.get() == m_dispatching) m_breakOnStart = id;
   auto waits = std::move(m_waits);
   m_waits.clear();
   for (auto& wait : waits) wait->Finish(DebuggerWait::State::Attached);
+}
+
+void ScriptInspector::BeforeModuleRun() {
+  if (!m_breakOnStart) return;
+  auto it = m_sessions.find(*m_breakOnStart);
+  m_breakOnStart.reset();
+  if (it == m_sessions.end()) return;
+  it->second->session->schedulePauseOnNextStatement(
+      v8_inspector::StringView(reinterpret_cast<const uint8_t*>(kBreakOnStart.data()), kBreakOnStart.size()),
+      v8_inspector::StringView());
 }
 
 v8::Local<v8::Context> ScriptInspector::ensureDefaultContextInGroup(int) { return m_env.Context(); }

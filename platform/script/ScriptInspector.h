@@ -4,6 +4,7 @@
 // nested message loop. Internal to ScriptEnv; main thread only (the server runs its own thread).
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class ScriptInspector final : public v8_inspector::V8InspectorClient {
   void Poll();
   bool HasSessions() const { return !m_sessions.empty(); }
   void AddWait(std::shared_ptr<DebuggerWait> wait) { m_waits.push_back(std::move(wait)); }
+  // Called before the host runs a module: pauses on its first statement once, after a debugger the
+  // host waited for asked to run.
+  void BeforeModuleRun();
   // Shows a console call in the debugger through the engine's own console.
   void ForwardConsole(const char* method, const v8::FunctionCallbackInfo<v8::Value>& info);
 
@@ -53,6 +57,8 @@ class ScriptInspector final : public v8_inspector::V8InspectorClient {
   std::vector<std::unique_ptr<Session>> m_closed;  // deleted once no dispatch is on the stack
   std::vector<std::shared_ptr<DebuggerWait>> m_waits;
   int m_dispatchDepth = 0;
+  Session* m_dispatching = nullptr;  // the session whose message is being dispatched
+  std::optional<int> m_breakOnStart;  // the session that ended the host's wait, until a module runs
   bool m_paused = false;
   bool m_quitPause = false;
   bool m_forwarding = false;

@@ -5,6 +5,7 @@
 #include <utility>  // before asio: its awaitable.hpp uses std::exchange without including it
 // clang-format on
 
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -167,7 +168,11 @@ TEST(ScriptDebugger, CdpSessionEvaluatesBreaksAndResumesWhileTheFrameLoopIsHeld)
       json bp = cdp.Call("Debugger.setBreakpointByUrl", {{"lineNumber", 2}, {"url", "file:///mem/dbg/target.mjs"}});
       (void)bp;
       breakpointSet.set_value();
+      // The host waited for this debugger: the module it runs next pauses on its first statement.
+      json start = cdp.WaitFor("Debugger.paused");
+      cdp.Call("Debugger.resume");
       json paused = cdp.WaitFor("Debugger.paused");
+      paused["start"] = start["params"];
       const std::string frame = paused["params"]["callFrames"][0]["callFrameId"];
       json y = cdp.Call("Debugger.evaluateOnCallFrame", {{"callFrameId", frame}, {"expression", "y"}});
       paused["yValue"] = y["result"]["result"]["value"];
@@ -209,10 +214,95 @@ TEST(ScriptDebugger, CdpSessionEvaluatesBreaksAndResumesWhileTheFrameLoopIsHeld)
   EXPECT_EQ(work(5), 12);
   json paused = pausedSeen.get_future().get();
   client.join();
+  EXPECT_EQ(paused["start"]["reason"], "Break on start");
+  EXPECT_EQ(paused["start"]["callFrames"][0]["location"]["lineNumber"], 0);
   EXPECT_EQ(paused["params"]["callFrames"][0]["location"]["lineNumber"], 2);
   EXPECT_EQ(paused["scriptUrl"], "file:///mem/dbg/target.mjs") << "a debug path shows as a file URL";
   EXPECT_EQ(paused["yValue"], 6);
   env.Tick();  // the closed session is reaped
+}
+
+// Raw HTTP of one request; the whole answer up to the server's close.
+std::string RawExchange(int port, const std::string& request) {
+  boost::asio::io_context ioc;
+  tcp::socket socket(ioc);
+  socket.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+  beast::error_code ec;
+  boost::asio::write(socket, boost::asio::buffer(request), ec);
+  std::string answer;
+  char buf[4096];
+  for (;;) {
+    size_t n = socket.read_some(boost::asio::buffer(buf), ec);
+    if (ec) break;
+    answer.append(buf, n);
+  }
+  return answer;
+}
+
+TEST(ScriptDebugger, ProtocolDocumentOversizedRequestsAndUnfragmentedReplies) {
+  auto loader = std::make_shared<MemoryLoader>();
+  Platform::ScriptEnvOptions options;
+  options.debugPort = 0;
+  ScriptEnv env(loader, options);
+  const int port = env.DebugPort();
+  auto [status, body] = HttpGet(port, "/json/protocol", "127.0.0.1");
+  if (status == 404) GTEST_SKIP() << "this build has no protocol description (scripts/setup.sh fetches it)";
+  ASSERT_EQ(status, 200);
+  json protocol = json::parse(body);
+  bool hasDebugger = false;
+  for (const json& d : protocol["domains"]) hasDebugger |= d["domain"] == "Debugger";
+  EXPECT_TRUE(hasDebugger);
+
+  // Past the parser's limits the client gets a status, not a silent close.
+  const std::string host = "Host: 127.0.0.1\r\n";
+  std::string longHeader = "GET /json HTTP/1.1\r\n" + host + "X-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n";
+  EXPECT_EQ(RawExchange(port, longHeader).rfind("HTTP/1.1 431", 0), 0u);
+  std::string bigBody =
+      "POST /json HTTP/1.1\r\n" + host + "Content-Length: 5000000\r\n\r\n" + std::string(5000000, 'b');
+  EXPECT_EQ(RawExchange(port, bigBody).rfind("HTTP/1.1 413", 0), 0u);
+
+  // A reply of several MiB reaches the client as one frame.
+  auto list = json::parse(HttpGet(port, "/json/list", "127.0.0.1").second);
+  const std::string path = "/" + std::string(list[0]["id"]);
+  std::string clientError;
+  bool oneFrame = false;
+  size_t length = 0;
+  std::atomic<bool> done{false};
+  std::thread client([&] {
+    try {
+      boost::asio::io_context ioc;
+      websocket::stream<tcp::socket> ws(ioc);
+      ws.next_layer().connect(
+          tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+      ws.handshake("127.0.0.1", path);
+      ws.write(boost::asio::buffer(
+          json{{"id", 1}, {"method", "Runtime.evaluate"}, {"params", {{"expression", "'x'.repeat(6 * 1024 * 1024)"}}}}
+              .dump()));
+      // The first frame's header, read off the socket: FIN set and the whole message's length.
+      tcp::socket& raw = ws.next_layer();
+      uint8_t head[10];
+      boost::asio::read(raw, boost::asio::buffer(head, 2));
+      oneFrame = (head[0] & 0x80) != 0 && (head[0] & 0x0F) == 1;
+      length = head[1] & 0x7F;
+      if (length == 126) {
+        boost::asio::read(raw, boost::asio::buffer(head + 2, 2));
+        length = (size_t{head[2]} << 8) | head[3];
+      } else if (length == 127) {
+        boost::asio::read(raw, boost::asio::buffer(head + 2, 8));
+        length = 0;
+        for (int i = 2; i < 10; ++i) length = (length << 8) | head[i];
+      }
+      beast::error_code ec;
+      ws.close(websocket::close_code::normal, ec);
+    } catch (const std::exception& e) {
+      clientError = e.what();
+    }
+    done = true;
+  });
+  EXPECT_TRUE(TickUntil(env, [&] { return done.load(); })) << clientError;
+  client.join();
+  EXPECT_TRUE(oneFrame) << "the reply came in fragments; first of " << length << " bytes; " << clientError;
+  EXPECT_GT(length, 6u * 1024 * 1024);
 }
 
 TEST(ScriptDebugger, WaitEndsOnItsTimeLimitAndFailsWithoutADebugger) {
