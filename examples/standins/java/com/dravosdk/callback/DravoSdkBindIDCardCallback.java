@@ -1,0 +1,5 @@
+package com.dravosdk.callback;
+
+public interface DravoSdkBindIDCardCallback {
+  void onBindIDCardResult(int ret, String result);
+}

@@ -1,0 +1,5 @@
+package com.dravosdk.callback;
+
+public interface DravoSdkLoginCallback {
+  void onLoginResult(int ret, String result);
+}

@@ -1,0 +1,5 @@
+package com.dravosdk.callback;
+
+public interface DravoSdkPayCallback {
+  void onPayResult(int ret, String result);
+}
