@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -106,6 +107,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     } else if (arg == "--resolution") {
       if (!value(v) || !ParseResolution(v, o.resolution))
         return fail("--resolution needs WIDTHxHEIGHT in pixels, each from 1 to 16384");
+    } else if (arg == "--classpath") {
+      if (!value(v) || v.empty()) return fail("--classpath needs a path (entries separated by ':')");
+      for (size_t start = 0; start <= v.size();) {
+        const size_t colon = std::min(v.find(':', start), v.size());
+        if (colon > start) o.classPath.push_back(v.substr(start, colon - start));
+        start = colon + 1;
+      }
     } else {
       return fail("unknown argument '" + args[i] + "'");
     }
@@ -119,7 +127,7 @@ std::string UsageText() {
   const std::string wait = std::to_string(BuildSettings::DefaultDebugWaitSeconds);
   return "usage: gamehost [--package PATH] [--data DIR] [--frames N | --seconds S] [--fps F]\n"
          "                [--consent accept|decline] [--debug-port P] [--debug-wait S|off|forever]\n"
-         "                [--resolution WxH] [--help]\n"
+         "                [--resolution WxH] [--classpath PATH] [--help]\n"
          "\n"
          "  --package PATH   the application package: a .zip or a folder with res/ and assets/\n"
          "                   (default: the sample package, examples/package)\n"
@@ -134,6 +142,9 @@ std::string UsageText() {
          "  --debug-wait W   how long start-up waits for a debugger: seconds, off or forever\n"
          "                   (default: " + wait + ")\n"
          "  --resolution WxH the headless screen's size in pixels (default: 1080x1920)\n"
+         "  --classpath PATH Java classes standing in for the phone's (the Android classes and SDKs the\n"
+         "                   SDK bridge calls), entries separated by ':'; the host's own jar is always on\n"
+         "                   the class path (default: none)\n"
          "  --help           show this text\n"
          "\n"
          "Exit status: 0 on a normal end, non-zero with a one-line reason as the last line otherwise\n"

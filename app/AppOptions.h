@@ -37,6 +37,9 @@ struct AppOptions {
   std::optional<uint16_t> debugPort;
   std::optional<DebugWait> debugWait;
   Resolution resolution;  // 1080x1920 unless --resolution says otherwise
+  // --classpath: class path entries for the in-process Java VM, after the product's own jar (every
+  // --classpath adds its ':'-separated entries).
+  std::vector<std::string> classPath;
   bool help = false;
 };
 

@@ -27,6 +27,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(d.options.debugWait, (DebugWait{DebugWait::Kind::Seconds, 2.5}));
   EXPECT_EQ(d.options.consent, ConsentChoice::Decline);
   EXPECT_EQ(ParseAppOptions({"--debug-wait=off"}).options.debugWait->kind, DebugWait::Kind::Off);
+  EXPECT_EQ(ParseAppOptions({"--classpath", "a.jar::b", "--classpath=c"}).options.classPath,
+            (std::vector<std::string>{"a.jar", "b", "c"}));
 
   ParseResult defaults = ParseAppOptions({});
   ASSERT_TRUE(defaults.Ok());
@@ -58,6 +60,7 @@ TEST(AppOptionsTest, RefusesBadArguments) {
       {{"--resolution", "0x1920"}, "--resolution"},
       {{"--resolution", "1080x-5"}, "--resolution"},
       {{"--resolution", "99999x10"}, "--resolution"},
+      {{"--classpath"}, "--classpath"},
       {{"--frames", "2", "--seconds", "1"}, "cannot be used together"},
       {{"--bogus"}, "unknown argument '--bogus'"},
       {{"stray"}, "unknown argument 'stray'"},

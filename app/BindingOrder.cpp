@@ -5,6 +5,7 @@
 #include "network/bindings.h"
 #include "platform/script/PlatformBindings.h"
 #include "platform/uikit/bindings.h"
+#include "sdk/bindings.h"
 #include "startup/bindings.h"
 #include "ui/bindings.h"
 
@@ -19,6 +20,7 @@ const std::vector<FolderBindings>& BindingOrder() {
       {"startup", "startup/bindings_listing.txt", &RegisterStartupBindings},
       {"devtools", "devtools/bindings_listing.txt", &RegisterDevtoolsBindings},
       {"assets", "assets/bindings_listing.txt", &RegisterAssetsBindings},
+      {"sdk", "sdk/bindings_listing.txt", &RegisterSdkBindings},
       // last: only what nobody else bound
       {"startup platform", "startup/platform_bindings_listing.txt", &RegisterStartupPlatformBindings},
   };

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Package.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/java/JavaVm.h"
 #include "startup/StartupStatus.h"
 
 namespace {
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(dataPath, ec);
   if (ec || !fs::is_directory(dataPath, ec)) return Fail("cannot use the data folder " + dataPath.string());
+
+  // The SDK bridge's Java VM starts in-process on first use, with the stand-in classes of --classpath.
+  Platform::Java::JavaVm::Configure({.classPath = options.classPath});
 
   Platform::EngineOptions engineOptions;
   engineOptions.package = package;

@@ -9,9 +9,10 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build/main}"
 GEN=(); command -v ninja >/dev/null && GEN=(-G Ninja)
 
-if [[ ! -x "$BUILD/app/gamehost" || ! -x "$BUILD/examples/gameserver/gamehost_gameserver" ]]; then
+STANDINS="$BUILD/examples/standins/gamehost-standins.jar"  # the phone's Java side, for the SDK bridge
+if [[ ! -x "$BUILD/app/gamehost" || ! -x "$BUILD/examples/gameserver/gamehost_gameserver" || ! -f "$STANDINS" ]]; then
   cmake -S "$ROOT" -B "$BUILD" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD" --target gamehost gamehost_gameserver -j "${JOBS:-$(nproc)}"
+  cmake --build "$BUILD" --target gamehost gamehost_gameserver gh_standins_jar -j "${JOBS:-$(nproc)}"
 fi
 
 WORK="$(mktemp -d)"
@@ -38,7 +39,7 @@ mkdir -p "$WORK/data"
 
 echo "== gamehost (game server on 127.0.0.1:$PORT)"
 status=0
-"$BUILD/app/gamehost" --package "$WORK/package" --data "$WORK/data" --consent accept --debug-wait off \
+"$BUILD/app/gamehost" --package "$WORK/package" --data "$WORK/data" --consent accept --debug-wait off --classpath "$STANDINS" \
   --seconds 30 "$@" || status=$?
 echo "== game server log"
 cat "$WORK/server.log" 2>/dev/null || true

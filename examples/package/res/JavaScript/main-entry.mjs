@@ -1,7 +1,9 @@
 // The sample game's main entry: one short session with the sample game server. It connects an
 // RPCConnection, registers the receive formats, waits for the handshake (which switches the stream to
 // scrambling), lifts the send block, logs in, exchanges a few echo messages packed with CRPC.l_pack,
-// logs every message that comes back and quits.
+// logs every message that comes back and quits once the SDK round (sdk-demo.mjs) is done too.
+import { startSdkRound } from "./sdk-demo.mjs";
+
 const RPC = host.GameApp.Engine.RPC;
 
 const HANDSHAKE_OK = 100;
@@ -65,10 +67,16 @@ export function mainEntry(jsEntry) {
     } else if (id === BLOB) {
       log("session done after " + echoes + " exchanges");
       conn.Shutdown();
-      quit();
+      finished("session");
     }
   });
   jsEntry.JsQuit = () => log("quit");
+  const pending = new Set(["session", "sdk"]);
+  function finished(part) {
+    pending.delete(part);
+    if (pending.size === 0) quit();
+  }
+  startSdkRound(log, () => finished("sdk"));
   log("connecting to " + ip + ":" + port);
   conn.Connect(ip, port);
 }
