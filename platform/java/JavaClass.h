@@ -83,8 +83,10 @@ class JavaClass {
   std::string m_name;
   GlobalRef<jclass> m_class;
   mutable std::mutex m_mutex;
-  mutable std::unordered_map<std::string, std::shared_ptr<detail::MemberSet>> m_methods;   // guarded
-  mutable std::unordered_map<std::string, std::shared_ptr<detail::FieldInfo>> m_fields;    // guarded
+  // Methods by "s name" / "i name", and the choice made per name and argument kinds.
+  mutable std::unordered_map<std::string, std::shared_ptr<detail::MemberSet>> m_methods;  // guarded
+  mutable std::unordered_map<std::string, const detail::MethodInfo*> m_resolved;          // guarded
+  mutable std::unordered_map<std::string, std::shared_ptr<detail::FieldInfo>> m_fields;   // guarded
 };
 
 }  // namespace Platform::Java

@@ -15,9 +15,7 @@ namespace Platform::Java {
 namespace detail {
 
 struct MemberSet {
-  std::vector<std::unique_ptr<MethodInfo>> candidates;
-  std::mutex mutex;
-  std::unordered_map<std::string, const MethodInfo*> byKinds;  // guarded by mutex
+  std::vector<std::unique_ptr<MethodInfo>> candidates;  // immutable once made
 };
 
 namespace {
@@ -275,42 +273,69 @@ const MethodInfo* Resolve(JNIEnv* env, const MemberSet& set, const JavaArgs& arg
 }  // namespace
 }  // namespace detail
 
+namespace {
+
+// The last choices of this thread, so a repeated call takes no lock. Entries point at method records,
+// which live as long as their class, that is for the process.
+struct ChoiceCache {
+  static constexpr size_t kSlots = 32;
+  struct Entry {
+    const JavaClass* cls = nullptr;
+    std::string key;
+    const detail::MethodInfo* method = nullptr;
+  };
+  Entry entries[kSlots];
+};
+thread_local ChoiceCache t_choices;
+
+}  // namespace
+
 const detail::MethodInfo& JavaClass::FindMethod(JNIEnv* env, std::string_view name, bool isStatic,
                                                 const JavaArgs& args,
                                                 const std::vector<const JavaClass*>& objectClasses) const {
-  std::string key(isStatic ? "s " : "i ");
+  // The choice's key: static or not, the name, then the argument kinds with the class of each object
+  // or proxy argument.
+  std::string key;
+  key.reserve(name.size() + 2 + args.size());
+  key.push_back(isStatic ? 's' : 'i');
   key.append(name);
+  key.push_back('\0');
+  for (size_t i = 0; i < args.size(); ++i) {
+    key.push_back(static_cast<char>('a' + static_cast<int>(args[i].GetKind())));
+    if (!objectClasses.empty() && objectClasses[i]) {
+      const JavaClass* c = objectClasses[i];
+      key.append(reinterpret_cast<const char*>(&c), sizeof c);
+    }
+  }
+  ChoiceCache::Entry& slot =
+      t_choices.entries[(std::hash<std::string>{}(key) ^ reinterpret_cast<uintptr_t>(this)) % ChoiceCache::kSlots];
+  if (slot.cls == this && slot.key == key) return *slot.method;
+
+  const std::string setKey = key.substr(0, 1 + name.size());
   std::shared_ptr<detail::MemberSet> set;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_methods.find(key);
+    auto chosen = m_resolved.find(key);
+    if (chosen != m_resolved.end()) {
+      slot = {this, key, chosen->second};
+      return *chosen->second;
+    }
+    auto it = m_methods.find(setKey);
     if (it != m_methods.end()) set = it->second;
   }
   if (!set) {
     auto built = detail::BuildMethods(env, m_class.Get(), std::string(name), isStatic);
     std::lock_guard<std::mutex> lock(m_mutex);
-    set = m_methods.emplace(key, std::move(built)).first->second;
-  }
-  // The argument kinds, with the class of each object or proxy argument.
-  std::string kinds;
-  kinds.reserve(args.size());
-  for (size_t i = 0; i < args.size(); ++i) {
-    kinds.push_back(static_cast<char>('a' + static_cast<int>(args[i].GetKind())));
-    if (!objectClasses.empty() && objectClasses[i]) {
-      const JavaClass* c = objectClasses[i];
-      kinds.append(reinterpret_cast<const char*>(&c), sizeof c);
-    }
-  }
-  {
-    std::lock_guard<std::mutex> lock(set->mutex);
-    auto it = set->byKinds.find(kinds);
-    if (it != set->byKinds.end()) return *it->second;
+    set = m_methods.emplace(setKey, std::move(built)).first->second;
   }
   const std::string what = std::string(isStatic ? "static method " : name == "<init>" ? "constructor " : "method ") +
                            m_name + "." + std::string(name);
   const detail::MethodInfo* found = detail::Resolve(env, *set, args, objectClasses, what);
-  std::lock_guard<std::mutex> lock(set->mutex);
-  set->byKinds.emplace(std::move(kinds), found);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_resolved.emplace(key, found);
+  }
+  slot = {this, std::move(key), found};
   return *found;
 }
 
@@ -448,27 +473,60 @@ jvalue Unbox(JNIEnv* env, char k, jobject box) {
   return j;
 }
 
-// The Java argument for `v` passed as `p`; references made here are locals of the caller's frame.
-// `keep` holds the object handles' references alive until the call returns.
-jvalue Argument(JNIEnv* env, const JavaValue& v, const JavaType& p,
-                std::vector<std::shared_ptr<const GlobalRef<jobject>>>& keep) {
+// What a call's arguments need while it runs: the local references made for them (deleted when the
+// call is over, so no local frame is needed) and the references of object handles, kept alive.
+class ArgumentRefs {
+ public:
+  explicit ArgumentRefs(JNIEnv* env) : m_env(env) {}
+  ~ArgumentRefs() {
+    for (size_t i = 0; i < m_count; ++i) m_env->DeleteLocalRef(m_locals[i]);
+    for (jobject l : m_more) m_env->DeleteLocalRef(l);
+  }
+  ArgumentRefs(const ArgumentRefs&) = delete;
+  ArgumentRefs& operator=(const ArgumentRefs&) = delete;
+
+  jobject Local(jobject obj) {
+    if (!obj) return obj;
+    if (m_count < kInline)
+      m_locals[m_count++] = obj;
+    else
+      m_more.push_back(obj);
+    return obj;
+  }
+  jobject Keep(std::shared_ptr<const GlobalRef<jobject>> ref) {
+    m_kept.push_back(std::move(ref));
+    return m_kept.back()->Get();
+  }
+
+ private:
+  static constexpr size_t kInline = 8;
+  JNIEnv* m_env;
+  jobject m_locals[kInline];
+  size_t m_count = 0;
+  std::vector<jobject> m_more;
+  std::vector<std::shared_ptr<const GlobalRef<jobject>>> m_kept;
+};
+
+// The Java argument for `v` passed as `p`.
+jvalue Argument(JNIEnv* env, const JavaValue& v, const JavaType& p, ArgumentRefs& refs) {
   jvalue j{};
   switch (v.GetKind()) {
     case JavaValue::Kind::Null: j.l = nullptr; return j;
-    case JavaValue::Kind::String: j.l = NewJavaString(env, v.Get<std::string>()).Release(); return j;
+    case JavaValue::Kind::String: j.l = refs.Local(NewJavaStringOf(env, v).Release()); return j;
     case JavaValue::Kind::Object: {
-      keep.push_back(v.Get<std::shared_ptr<JavaObject>>()->Ref());
-      jobject obj = keep.back()->Get();
+      jobject obj = refs.Keep(v.Get<std::shared_ptr<JavaObject>>()->Ref());
       if (p.kind == 'L') {
         j.l = obj;
         return j;
       }
       return Unbox(env, p.kind, obj);
     }
-    case JavaValue::Kind::Proxy: j.l = v.Get<std::shared_ptr<JavaProxy>>()->JavaInstance(env).Release(); return j;
+    case JavaValue::Kind::Proxy:
+      j.l = refs.Local(v.Get<std::shared_ptr<JavaProxy>>()->JavaInstance(env).Release());
+      return j;
     default:
       if (p.kind == 'L') {
-        j.l = Box(env, v);
+        j.l = refs.Local(Box(env, v));
         return j;
       }
       return Primitive(p.kind, v);
@@ -476,9 +534,8 @@ jvalue Argument(JNIEnv* env, const JavaValue& v, const JavaType& p,
 }
 
 // Fills `out` with the Java arguments of a call of `m`.
-void Arguments(JNIEnv* env, const MethodInfo& m, const JavaArgs& args, jvalue* out,
-               std::vector<std::shared_ptr<const GlobalRef<jobject>>>& keep) {
-  for (size_t i = 0; i < args.size(); ++i) out[i] = Argument(env, args[i], m.params[i], keep);
+void Arguments(JNIEnv* env, const MethodInfo& m, const JavaArgs& args, jvalue* out, ArgumentRefs& refs) {
+  for (size_t i = 0; i < args.size(); ++i) out[i] = Argument(env, args[i], m.params[i], refs);
 }
 
 }  // namespace
@@ -486,8 +543,7 @@ void Arguments(JNIEnv* env, const MethodInfo& m, const JavaArgs& args, jvalue* o
 RawResult CallMethod(JNIEnv* env, const JavaClass& cls, jobject receiver, std::string_view name, const JavaArgs& args) {
   const std::vector<const JavaClass*> classes = ArgumentClasses(args);
   const MethodInfo& m = cls.FindMethod(env, name, receiver == nullptr, args, classes);
-  LocalFrame frame(env, static_cast<int>(args.size()) + 8);
-  std::vector<std::shared_ptr<const GlobalRef<jobject>>> keep;
+  ArgumentRefs refs(env);
   jvalue small[8];
   std::vector<jvalue> large;
   jvalue* a = small;
@@ -495,7 +551,7 @@ RawResult CallMethod(JNIEnv* env, const JavaClass& cls, jobject receiver, std::s
     large.resize(args.size());
     a = large.data();
   }
-  Arguments(env, m, args, a, keep);
+  Arguments(env, m, args, a, refs);
   RawResult r;
   r.kind = m.result.kind;
   jclass c = cls.Get();
@@ -527,21 +583,20 @@ RawResult CallMethod(JNIEnv* env, const JavaClass& cls, jobject receiver, std::s
       default: obj = env->CallStaticObjectMethodA(c, m.id, a); break;
     }
   }
+  r.object = LocalRef<jobject>(env, obj);
   CheckJava(env);
-  if (r.kind == 'L') r.object = frame.Keep(obj);
   return r;
 }
 
 LocalRef<jobject> Construct(JNIEnv* env, const JavaClass& cls, const JavaArgs& args) {
   const std::vector<const JavaClass*> classes = ArgumentClasses(args);
   const MethodInfo& m = cls.FindMethod(env, "<init>", false, args, classes);
-  LocalFrame frame(env, static_cast<int>(args.size()) + 8);
-  std::vector<std::shared_ptr<const GlobalRef<jobject>>> keep;
+  ArgumentRefs refs(env);
   std::vector<jvalue> a(args.size() + 1);
-  Arguments(env, m, args, a.data(), keep);
-  jobject obj = env->NewObjectA(cls.Get(), m.id, a.data());
+  Arguments(env, m, args, a.data(), refs);
+  LocalRef<jobject> obj(env, env->NewObjectA(cls.Get(), m.id, a.data()));
   CheckJava(env);
-  return frame.Keep(obj);
+  return obj;
 }
 
 RawResult ReadField(JNIEnv* env, const JavaClass& cls, jobject receiver, std::string_view name) {
@@ -573,9 +628,8 @@ void WriteField(JNIEnv* env, const JavaClass& cls, jobject receiver, std::string
     throw JavaException("java.lang.ClassCastException", DescribeJavaValue(value) + " cannot be stored in the " +
                                                             f.type.name + " field " + cls.Name() + "." +
                                                             std::string(name));
-  LocalFrame frame(env, 8);
-  std::vector<std::shared_ptr<const GlobalRef<jobject>>> keep;
-  const jvalue v = Argument(env, value, f.type, keep);
+  ArgumentRefs refs(env);
+  const jvalue v = Argument(env, value, f.type, refs);
   jclass c = cls.Get();
   switch (f.type.kind) {
     case 'Z': receiver ? env->SetBooleanField(receiver, f.id, v.z) : env->SetStaticBooleanField(c, f.id, v.z); break;

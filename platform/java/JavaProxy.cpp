@@ -138,7 +138,7 @@ double JavaProxy::ArgAs<double>(const JavaValue& v, size_t i) {
 template <>
 JavaText JavaProxy::ArgAs<JavaText>(const JavaValue& v, size_t i) {
   if (v.IsNull()) return std::nullopt;
-  if (const std::string* s = v.TryGet<std::string>()) return *s;
+  if (v.GetKind() == JavaValue::Kind::String) return v.Text();
   WrongArg(v, i, "a String");
 }
 template <>

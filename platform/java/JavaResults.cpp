@@ -1,6 +1,7 @@
 // Typed results of calls and field reads, and values crossing to and from Java objects.
 #include <string>
 
+#include "platform/engine/TextCodec.h"
 #include "platform/java/JavaClass.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaInternal.h"
@@ -9,6 +10,12 @@
 #include "platform/java/JavaText.h"
 
 namespace Platform::Java {
+
+std::string JavaValue::Text() const {
+  if (const std::u16string* units = Utf16()) return Utf16ToUtf8(*units);
+  if (const std::string* text = TryGet<std::string>()) return *text;
+  return {};
+}
 
 std::string DescribeJavaValue(const JavaValue& value) {
   switch (value.GetKind()) {
@@ -304,7 +311,7 @@ LocalRef<jobject> ValueToJava(JNIEnv* env, const JavaValue& value) {
       r = env->CallStaticObjectMethod(t.doubleBox.Get(), t.doubleValueOf, value.Get<double>());
       break;
     case JavaValue::Kind::String: {
-      LocalRef<jstring> text = NewJavaString(env, value.Get<std::string>());
+      LocalRef<jstring> text = NewJavaStringOf(env, value);
       return LocalRef<jobject>(env, text.Release());
     }
     case JavaValue::Kind::Object: r = env->NewLocalRef(value.Get<std::shared_ptr<JavaObject>>()->Ref()->Get()); break;

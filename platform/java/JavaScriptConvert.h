@@ -31,7 +31,12 @@ struct Convert<Java::JavaValue> {
     if (v->IsInt32()) return static_cast<int32_t>(v.As<v8::Int32>()->Value());
     if (v->IsNumber()) return v.As<v8::Number>()->Value();
     if (v->IsBigInt()) return Convert<int64_t>::From(isolate, v);
-    if (v->IsString()) return Convert<std::string>::From(isolate, v);
+    if (v->IsString()) {  // as UTF-16, the form Java takes
+      v8::Local<v8::String> s = v.As<v8::String>();
+      std::u16string units(static_cast<size_t>(s->Length()), u'\0');
+      s->Write(isolate, reinterpret_cast<uint16_t*>(units.data()), 0, s->Length(), v8::String::NO_NULL_TERMINATION);
+      return units;
+    }
     if (WrapperRecord* r = RecordOf(v)) {
       if (r->cls->anyAliveCheck && !RecordAlive(r)) ThrowDestroyed(r);
       if (r->owner) {
@@ -50,7 +55,7 @@ struct Convert<Java::JavaValue> {
       case K::Long: return Convert<int64_t>::To(isolate, v.Get<int64_t>());
       case K::Float: return Convert<float>::To(isolate, v.Get<float>());
       case K::Double: return Convert<double>::To(isolate, v.Get<double>());
-      case K::String: return Convert<std::string>::To(isolate, v.Get<std::string>());
+      case K::String: return Convert<std::string>::To(isolate, v.Text());
       case K::Object: return Convert<std::shared_ptr<Java::JavaObject>>::To(isolate, v.Get<std::shared_ptr<Java::JavaObject>>());
       case K::Proxy: return Convert<std::shared_ptr<Java::JavaProxy>>::To(isolate, v.Get<std::shared_ptr<Java::JavaProxy>>());
     }

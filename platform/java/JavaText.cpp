@@ -5,12 +5,18 @@
 
 namespace Platform::Java {
 
-LocalRef<jstring> NewJavaString(JNIEnv* env, std::string_view utf8) {
-  std::u16string units = Utf8ToUtf16(utf8);
+LocalRef<jstring> NewJavaString(JNIEnv* env, std::u16string_view units) {
   static_assert(sizeof(char16_t) == sizeof(jchar));
   jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
   if (!s) ThrowPendingJavaException(env);
   return LocalRef<jstring>(env, s);
+}
+
+LocalRef<jstring> NewJavaString(JNIEnv* env, std::string_view utf8) { return NewJavaString(env, Utf8ToUtf16(utf8)); }
+
+LocalRef<jstring> NewJavaStringOf(JNIEnv* env, const JavaValue& text) {
+  if (const std::u16string* units = text.Utf16()) return NewJavaString(env, std::u16string_view(*units));
+  return NewJavaString(env, std::string_view(text.Get<std::string>()));
 }
 
 std::string JavaStringToUtf8(JNIEnv* env, jstring text) {

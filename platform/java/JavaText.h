@@ -14,6 +14,9 @@ namespace Platform::Java {
 
 // Throws JavaException when Java cannot make the string (out of memory).
 LocalRef<jstring> NewJavaString(JNIEnv* env, std::string_view utf8);
+LocalRef<jstring> NewJavaString(JNIEnv* env, std::u16string_view units);
+// A String value of either form.
+LocalRef<jstring> NewJavaStringOf(JNIEnv* env, const JavaValue& text);
 // REQUIRES: `text` is not null.
 std::string JavaStringToUtf8(JNIEnv* env, jstring text);
 // None for a null reference.

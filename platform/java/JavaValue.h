@@ -32,6 +32,8 @@ class JavaValue {
   JavaValue(float v) : m_v(v) {}
   JavaValue(double v) : m_v(v) {}
   JavaValue(std::string v) : m_v(std::move(v)) {}
+  // A text as UTF-16 code units (how script strings arrive, saving a conversion).
+  JavaValue(std::u16string v) : m_v(std::move(v)) {}
   JavaValue(const char* v) : m_v(std::string(v)) {}
   JavaValue(const JavaText& v) {
     if (v) m_v = *v;
@@ -46,8 +48,14 @@ class JavaValue {
   template <class P, class = std::enable_if_t<std::is_base_of_v<JavaProxy, P> && !std::is_same_v<P, JavaProxy>>>
   JavaValue(std::shared_ptr<P> v) : JavaValue(std::shared_ptr<JavaProxy>(std::move(v))) {}
 
-  Kind GetKind() const { return static_cast<Kind>(m_v.index()); }
+  Kind GetKind() const { return m_v.index() == kUtf16 ? Kind::String : static_cast<Kind>(m_v.index()); }
   bool IsNull() const { return GetKind() == Kind::Null; }
+  // A String's text as UTF-8 (either form); "" for other kinds.
+  std::string Text() const;
+  // A String held as UTF-16 (else null).
+  const std::u16string* Utf16() const { return std::get_if<std::u16string>(&m_v); }
+
+  // REQUIRES for std::string: a String held as UTF-8 (use Text() for any String).
   template <class T>
   const T* TryGet() const {
     return std::get_if<T>(&m_v);
@@ -58,8 +66,9 @@ class JavaValue {
   }
 
  private:
+  static constexpr size_t kUtf16 = 9;
   std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, std::shared_ptr<JavaObject>,
-               std::shared_ptr<JavaProxy>>
+               std::shared_ptr<JavaProxy>, std::u16string>
       m_v;
 };
 
