@@ -15,6 +15,7 @@ PKGS=(
   libcpp-httplib-dev libwebsocketpp-dev libboost-dev libasio-dev
   clang libclang-rt-14-dev
   libicu72 libuv1 libuv1-dev libc-ares2 libnghttp2-14 libbrotli1
+  libsdl2-dev libpng-dev xvfb
 )
 
 missing=()

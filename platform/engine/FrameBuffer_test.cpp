@@ -112,6 +112,12 @@ TEST(Texture2DTest, ReadsTheScreenAndShowsChangesOnlyAfterApply) {
   EXPECT_EQ(small.GetPixel(1, 0), (Rgba{30, 10, 7, 255}));
   EXPECT_EQ(small.GetPixel(1, 1), (Rgba{30, 20, 7, 255}));
   EXPECT_EQ(small.GetPixel(0, 0), Rgba{});
+  // The same for RGB, copied a row at a time, and a destination offset left of the texture.
+  Texture2D rgb(2, 2, TextureFormat::RGB24);
+  rgb.ReadPixels(3, 1, 5, 5, 1, 0);
+  EXPECT_EQ(rgb.GetRawTextureData(), (std::vector<uint8_t>{0, 0, 0, 30, 10, 7, 0, 0, 0, 30, 20, 7}));
+  rgb.ReadPixels(0, 0, 4, 3, -1, 0);
+  EXPECT_EQ(rgb.GetRawTextureData(), (std::vector<uint8_t>{10, 0, 7, 20, 0, 7, 10, 10, 7, 20, 10, 7}));
 
   EXPECT_THROW(small.LoadRawTextureData(std::vector<uint8_t>(15)), std::invalid_argument);
   small.LoadRawTextureData(std::vector<uint8_t>(16, 9));

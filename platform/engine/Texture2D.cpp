@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
@@ -61,12 +62,18 @@ void Texture2D::ReadPixelsFrom(const FrameBuffer& screen, float x, float y, floa
   sx1 = std::min<long long>(sx1, screen.Width()), sy1 = std::min<long long>(sy1, screen.Height());
   const int bpp = BytesPerPixel();
   const std::vector<uint8_t>& src = screen.Pixels();
+  // The source columns that land inside the texture (the same for every row).
+  const long long c0 = std::max(sx0, sx0 - destX), c1 = std::min(sx1, sx0 - destX + m_width);
   for (long long row = sy0; row < sy1; ++row) {
     long long ty = destY + (row - sy0);
-    if (ty < 0 || ty >= m_height) continue;
-    for (long long col = sx0; col < sx1; ++col) {
+    if (ty < 0 || ty >= m_height || c1 <= c0) continue;
+    if (bpp == 3) {  // same layout: one copy per row
+      std::memcpy(&m_pixels[(static_cast<size_t>(ty) * m_width + static_cast<size_t>(destX + (c0 - sx0))) * 3],
+                  &src[screen.Index(static_cast<int>(c0), static_cast<int>(row))], static_cast<size_t>(c1 - c0) * 3);
+      continue;
+    }
+    for (long long col = c0; col < c1; ++col) {
       long long tx = destX + (col - sx0);
-      if (tx < 0 || tx >= m_width) continue;
       const uint8_t* s = &src[screen.Index(static_cast<int>(col), static_cast<int>(row))];
       uint8_t* d = &m_pixels[(static_cast<size_t>(ty) * m_width + static_cast<size_t>(tx)) * bpp];
       d[0] = s[0], d[1] = s[1], d[2] = s[2];

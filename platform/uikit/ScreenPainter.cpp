@@ -10,6 +10,7 @@
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/GlyphFont.h"
 #include "platform/uikit/Graphic.h"
+#include "platform/uikit/RawImage.h"
 #include "platform/uikit/RichText.h"
 #include "platform/uikit/Text.h"
 #include "platform/uikit/UiRuntime.h"
@@ -62,9 +63,7 @@ void PaintGlyph(FrameBuffer& fb, char32_t c, const Box& box, Rgb colour, uint8_t
   }
 }
 
-void PaintImage(FrameBuffer& fb, const Image& image, const Box& box, const Color& colour) {
-  const Sprite* sprite = image.GetSprite().get();
-  const Texture2D* tex = sprite ? sprite->GetTexture().get() : nullptr;
+void PaintTexture(FrameBuffer& fb, const Texture2D* tex, const Box& box, const Color& colour) {
   if (!tex) {
     fb.BlendRect(box.x0, box.y0, box.x1, box.y1, ToRgb(ToColor32(colour)), Alpha(colour.a));
     return;
@@ -86,6 +85,11 @@ void PaintImage(FrameBuffer& fb, const Image& image, const Box& box, const Color
       fb.BlendPixel(x, y, c, static_cast<uint8_t>((p.a * tint.a + 127) / 255));
     }
   }
+}
+
+void PaintImage(FrameBuffer& fb, const Image& image, const Box& box, const Color& colour) {
+  const Sprite* sprite = image.GetSprite().get();
+  PaintTexture(fb, sprite ? sprite->GetTexture().get() : nullptr, box, colour);
 }
 
 void PaintRichText(FrameBuffer& fb, const RichText& text, const RectTransform& rt, float alpha) {
@@ -167,6 +171,8 @@ void ScreenPainter::PaintGraphic(FrameBuffer& fb, const Graphic& graphic, float 
     PaintText(fb, *text, *rt, colour);
   } else if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
     PaintImage(fb, *image, WorldBox(*rt), colour);
+  } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
+    PaintTexture(fb, raw->GetTexture().get(), WorldBox(*rt), colour);
   } else {
     Box b = WorldBox(*rt);
     fb.BlendRect(b.x0, b.y0, b.x1, b.y1, ToRgb(ToColor32(colour)), Alpha(colour.a));

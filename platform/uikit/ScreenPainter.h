@@ -11,6 +11,7 @@
 // - Text and RichText: each visible character as a glyph in its box (GlyphFont.h: 5 x 7 dots for ASCII,
 //   a solid block for other characters), in the character's rendered vertex colour (rich text) or
 //   the text's colour.
+// - RawImage: its texture's uploaded pixels stretched over the rect like an image's sprite.
 // - Any other graphic: its rect in its colour.
 // Rects are the axis-aligned bounds of the rect transform's world corners (an overlay canvas's world
 // is the screen in pixels); a pixel is covered when its centre is inside.

@@ -7,6 +7,7 @@
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/CanvasRenderer.h"
 #include "platform/uikit/EffectsBindings.h"
+#include "platform/uikit/ConsoleWidgetBindings.h"
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/Layout.h"
@@ -501,6 +502,7 @@ void RegisterUikitBindings(Binder& binder) {
   BindGraphics(binder);
   BindPointerEvents(binder);
   BindControls(binder);
+  BindConsoleWidgets(binder);
   BindLayout(binder);
   BindTweens(binder);
   BindUikitEffects(binder);

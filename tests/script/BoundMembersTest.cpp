@@ -191,6 +191,8 @@ TEST_F(BoundMembersTest, EveryEventRemovesThroughAWrapperMadeAnew) {
   std::map<std::string, Row> rows = {
       {"ClickRichText.onClick", component("host.ClickRichText", "click")},
       {"Platform.Button.onClick", component("host.Platform.Button", "button")},
+      {"Platform.InputField.onEndEdit", component("host.Platform.InputField", "input end")},
+      {"Platform.InputField.onValueChanged", component("host.Platform.InputField", "input change")},
       {"Platform.ScrollRect.onValueChanged", component("host.Platform.ScrollRect", "scroll")},
       {"Platform.Slider.onValueChanged", component("host.Platform.Slider", "slider")},
       {"Platform.Toggle.onValueChanged", component("host.Platform.Toggle", "toggle")},
