@@ -1,9 +1,12 @@
 // Byte buffer benchmarks: fixed-width and varint writes and reads, and the stream scrambling against
 // memcpy of the same bytes. The Encrypt/Decrypt cases report "x_memcpy": their speed as a fraction of
-// memcpy's, measured in the same run over the same 64 KiB.
+// memcpy's, measured in the same run over the same 64 KiB in cache, with the anchor's buffers placed as
+// the kernels' buffer is (see MemcpySeconds).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -113,32 +116,60 @@ BENCHMARK(BM_WriteRawInt64);
 
 constexpr size_t kCipherBytes = 64 * 1024;
 
-// Seconds per memcpy of kCipherBytes, in cache, measured once per process.
+// 64-byte-aligned bytes in an array of their own (the kernels work in place on such a buffer).
+struct AlignedBytes {
+  explicit AlignedBytes(size_t n, size_t offset = 0)
+      : block(static_cast<uint8_t*>(std::aligned_alloc(4096, n + offset + 4096))), data(block + offset) {}
+  ~AlignedBytes() { std::free(block); }
+  AlignedBytes(const AlignedBytes&) = delete;
+  AlignedBytes& operator=(const AlignedBytes&) = delete;
+  uint8_t* block;
+  uint8_t* data;
+};
+
+// Seconds per memcpy of kCipherBytes in cache from `src` to `dst`, best of 20 rounds.
+double BestMemcpySeconds(const uint8_t* src, uint8_t* dst) {
+  double best = 1e9;
+  for (int round = 0; round < 20; ++round) {
+    constexpr int kReps = 200;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kReps; ++i) {
+      std::memcpy(dst, src, kCipherBytes);
+      benchmark::ClobberMemory();
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double>(t1 - t0).count() / kReps);
+  }
+  return best;
+}
+
+// The anchor: memcpy of kCipherBytes between buffers placed as the kernels' buffer is (64-byte aligned),
+// the destination 2 KiB past a page boundary so that no load aliases a recent store modulo 4 KiB (a
+// copy between two vectors 16 bytes apart modulo 4 KiB runs at a twentieth of this speed). Measured once
+// per process, and checked against a plain copy between two page-aligned buffers: the two agree within
+// a few percent, or the anchor is reported as suspect.
 double MemcpySeconds() {
   static const double seconds = [] {
-    auto src = RandomBytes(kCipherBytes, 1);
-    std::vector<uint8_t> dst(kCipherBytes);
-    double best = 1e9;
-    for (int round = 0; round < 20; ++round) {
-      constexpr int kReps = 200;
-      auto t0 = std::chrono::steady_clock::now();
-      for (int i = 0; i < kReps; ++i) {
-        std::memcpy(dst.data(), src.data(), kCipherBytes);
-        benchmark::ClobberMemory();
-      }
-      auto t1 = std::chrono::steady_clock::now();
-      best = std::min(best, std::chrono::duration<double>(t1 - t0).count() / kReps);
-    }
-    return best;
+    auto random = RandomBytes(kCipherBytes, 1);
+    AlignedBytes src(kCipherBytes), dst(kCipherBytes, 2048), plainDst(kCipherBytes);
+    std::memcpy(src.data, random.data(), kCipherBytes);
+    const double anchor = BestMemcpySeconds(src.data, dst.data);
+    const double plain = BestMemcpySeconds(src.data, plainDst.data);
+    const double ratio = plain / anchor;
+    std::fprintf(stderr, "memcpy anchor: %.2f GB/s; plain aligned memcpy: %.2f GB/s (%.2fx the anchor)%s\n",
+                 kCipherBytes / anchor / 1e9, kCipherBytes / plain / 1e9, anchor / plain,
+                 ratio < 0.8 || ratio > 1.25 ? " -- anchor suspect" : "");
+    return anchor;
   }();
   return seconds;
 }
 
 void BM_Memcpy64K(benchmark::State& state) {
-  auto src = RandomBytes(kCipherBytes, 1);
-  std::vector<uint8_t> dst(kCipherBytes);
+  auto random = RandomBytes(kCipherBytes, 1);
+  AlignedBytes src(kCipherBytes), dst(kCipherBytes, 2048);
+  std::memcpy(src.data, random.data(), kCipherBytes);
   for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), kCipherBytes);
+    std::memcpy(dst.data, src.data, kCipherBytes);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kCipherBytes);
@@ -151,14 +182,16 @@ void CipherBench(benchmark::State& state, RollingXorCipher::Kernel kernel) {
     state.SkipWithError("kernel not supported on this CPU");
     return;
   }
-  auto bytes = RandomBytes(kCipherBytes, 2);
+  auto random = RandomBytes(kCipherBytes, 2);
+  AlignedBytes bytes(kCipherBytes);
+  std::memcpy(bytes.data, random.data(), kCipherBytes);
   uint8_t key = 0x5A;
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     if constexpr (kEncrypt)
-      RollingXorCipher::Encrypt(kernel, bytes.data(), bytes.size(), key);
+      RollingXorCipher::Encrypt(kernel, bytes.data, kCipherBytes, key);
     else
-      RollingXorCipher::Decrypt(kernel, bytes.data(), bytes.size(), key);
+      RollingXorCipher::Decrypt(kernel, bytes.data, kCipherBytes, key);
     benchmark::ClobberMemory();
   }
   auto t1 = std::chrono::steady_clock::now();

@@ -72,6 +72,7 @@ void BM_ParseSmallRpcs(benchmark::State& state) {
     allocations += t_Allocations - before;
     if (!list || list->size() != kMessages) state.SkipWithError("parse failed");
     benchmark::DoNotOptimize(list);
+    parser->Recycle(std::move(*list));  // as the main thread does once a batch is dispatched
   }
   state.SetItemsProcessed(state.iterations() * kMessages);
   state.counters["allocs/msg"] = static_cast<double>(allocations) / static_cast<double>(state.iterations() * kMessages);

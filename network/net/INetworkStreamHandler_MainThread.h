@@ -12,7 +12,8 @@ class INetworkStreamHandler_MainThread {
   virtual void OnConnected(INetworkStream& stream) = 0;
   virtual void OnConnectFailed(INetworkStream& stream) = 0;
   virtual void OnDisconnected(INetworkStream& stream) = 0;
-  virtual void OnDataReceived(INetworkStream& stream, NetworkMessage data) = 0;
+  // The handler may take the message (std::move) or leave it; what it leaves is reused.
+  virtual void OnDataReceived(INetworkStream& stream, NetworkMessage&& data) = 0;
 };
 
 }  // namespace GameApp::Engine::Network

@@ -16,6 +16,9 @@ class INetworkStreamParser_NetworkThread {
   // be parsed and the stream must be dropped (the messages of this call are discarded). May throw; the
   // stream logs the exception and drops itself.
   virtual std::optional<NetworkMessageList> RPCParser(Common::CBuffer& buffer) = 0;
+  // Any thread: hands back a list this parser made, once its messages have been handled, so that it may
+  // reuse their storage. A parser that reuses nothing ignores it.
+  virtual void Recycle(NetworkMessageList&& list) { (void)list; }
 };
 
 }  // namespace GameApp::Engine::Network

@@ -10,7 +10,8 @@ class INetworkStream_MainThread : public INetworkStream {
   virtual void OnConnected() = 0;
   virtual void OnConnectFailed() = 0;
   virtual void OnDisconnected() = 0;
-  virtual void OnDataReceived(NetworkMessage data) = 0;
+  // The owner may take the message (std::move) or leave it; what it leaves is reused.
+  virtual void OnDataReceived(NetworkMessage&& data) = 0;
 };
 
 }  // namespace GameApp::Engine::Network

@@ -25,7 +25,17 @@ void OnDisconnected_MainThread::Execute() {
 }
 
 void OnDataReceived_MainThread::Execute() {
-  if (auto proxy = Proxy(m_StreamId)) proxy->OnDataReceived(std::move(m_Data));
+  if (!m_Data.Empty()) {
+    if (auto proxy = Proxy(m_StreamId)) proxy->OnDataReceived(std::move(m_Data));
+    return;
+  }
+  // A handler may destroy the proxy: the messages behind that point are dropped with it.
+  for (NetworkMessage& message : m_Batch) {
+    auto proxy = Proxy(m_StreamId);
+    if (!proxy) break;
+    proxy->OnDataReceived(std::move(message));
+  }
+  if (m_Recycler) m_Recycler->Recycle(std::move(m_Batch));
 }
 
 void ConnNeedShutDown_MainThread::Execute() {

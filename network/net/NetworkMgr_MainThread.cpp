@@ -87,7 +87,7 @@ void Proxy::OnConnected() {
   if (m_Handler) m_Handler->OnConnected(*this);
 }
 
-void Proxy::OnDataReceived(NetworkMessage data) {
+void Proxy::OnDataReceived(NetworkMessage&& data) {
   if (m_Handler) m_Handler->OnDataReceived(*this, std::move(data));
 }
 

@@ -35,7 +35,7 @@ class NetworkMgr_MainThread::NetworkStream_MainThread final
   void OnConnected() override;
   void OnConnectFailed() override { Destroy(); }
   void OnDisconnected() override { Destroy(); }
-  void OnDataReceived(NetworkMessage data) override;
+  void OnDataReceived(NetworkMessage&& data) override;
 
   // Gives the owner its one lost-connection callback, marks both sides shut and leaves the table.
   void Destroy();

@@ -281,8 +281,7 @@ void TCPStream::ParseAndPost() {
     Drop("its bytes cannot be parsed");
     return;
   }
-  for (NetworkMessage& message : *messages)
-    PostMain(std::make_unique<OnDataReceived_MainThread>(m_StreamId, std::move(message)));
+  if (!messages->empty()) PostMain(std::make_unique<OnDataReceived_MainThread>(m_StreamId, std::move(*messages), m_Parser));
 }
 
 void TCPStream::WriteQueued() {

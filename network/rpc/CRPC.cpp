@@ -43,7 +43,9 @@ bool ReadText(Common::CBuffer& buffer, char c, int32_t& p, ScriptValue& slot) {
 
 int32_t CRPC::l_unpack(Common::CBuffer& buffer, int32_t beginindex, int64_t& nReadLen, std::string_view lpszArgFormat,
                        LuaRPC& rpc) {
-  Platform::ScriptArray& datas = rpc.datas.emplace(lpszArgFormat.size());
+  // An array the record already holds is reused (the parser hands in recycled ones).
+  Platform::ScriptArray& datas = rpc.datas ? *rpc.datas : rpc.datas.emplace();
+  datas.assign(lpszArgFormat.size(), ScriptValue());
   int32_t p = beginindex;
   int32_t n = 0;
   bool complete = true;
@@ -106,6 +108,7 @@ int32_t CRPC::l_unpack(Common::CBuffer& buffer, int32_t beginindex, int64_t& nRe
   }
   if (!complete) {
     nReadLen = 0;
+    datas.clear();
     rpc.datas.reset();
     rpc.len = 0;
     return -1;

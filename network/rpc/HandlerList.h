@@ -5,6 +5,7 @@
 // its owner sees it (the binding layer passes its script function's identity; C++ callers any stable
 // address); handlers added without a key are removed only by Clear or by assignment.
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,12 +20,12 @@ class HandlerList {
   // Assignment from one handler replaces the whole list (a script assigning the field).
   HandlerList& operator=(Handler handler) {
     m_Entries.clear();
-    if (handler) m_Entries.push_back({std::move(handler), nullptr});
+    if (handler) m_Entries.push_back({std::make_shared<const Handler>(std::move(handler)), nullptr});
     return *this;
   }
 
   void Add(Handler handler, const void* key = nullptr) {
-    if (handler) m_Entries.push_back({std::move(handler), key});
+    if (handler) m_Entries.push_back({std::make_shared<const Handler>(std::move(handler)), key});
   }
   // Returns whether an entry was removed.
   bool Remove(const void* key) {
@@ -43,17 +44,17 @@ class HandlerList {
   void Invoke(Args... args) const {
     if (m_Entries.empty()) return;
     if (m_Entries.size() == 1) {
-      Handler h = m_Entries.front().handler;  // a copy: the handler may reassign the field
-      h(args...);
+      std::shared_ptr<const Handler> h = m_Entries.front().handler;  // the handler may reassign the field
+      (*h)(args...);
       return;
     }
     std::vector<Entry> snapshot = m_Entries;
-    for (const Entry& e : snapshot) e.handler(args...);
+    for (const Entry& e : snapshot) (*e.handler)(args...);
   }
 
  private:
   struct Entry {
-    Handler handler;
+    std::shared_ptr<const Handler> handler;  // shared, so a call copies no function
     const void* key;
   };
   std::vector<Entry> m_Entries;

@@ -165,7 +165,7 @@ std::optional<Network::NetworkMessageList> RPCConnection::RPCParser(Common::CBuf
   return m_Parser->RPCParser(buffer);
 }
 
-void RPCConnection::Dispatch(Network::NetworkMessage rpc) {
+void RPCConnection::Dispatch(Network::NetworkMessage&& rpc) {
   if (m_bPauseRpc) {
     m_PasueRpcList.push_back(std::move(rpc));
     return;
@@ -208,7 +208,7 @@ void RPCConnection::RPCStreamHandler_MainThread::OnDisconnected(Network::INetwor
 }
 
 void RPCConnection::RPCStreamHandler_MainThread::OnDataReceived(Network::INetworkStream& stream,
-                                                                Network::NetworkMessage data) {
+                                                                Network::NetworkMessage&& data) {
   // A stream the connection has shut and forgotten delivers nothing more.
   RPCConnection* conn = *m_Conn;
   if (conn && (!m_CurrentStreamOnly || conn->m_Stream.get() == &stream)) conn->Dispatch(std::move(data));

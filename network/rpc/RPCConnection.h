@@ -143,8 +143,9 @@ class RPCConnection {
   // Network thread: the current stream's parser over `buffer` (a parser with no stream when there is
   // none).
   std::optional<Network::NetworkMessageList> RPCParser(Common::CBuffer& buffer);
-  // Main thread: one received message, in arrival order.
-  void Dispatch(Network::NetworkMessage rpc);
+  // Main thread: one received message, in arrival order. A held message (paused dispatch) is taken;
+  // a delivered one is left to the caller.
+  void Dispatch(Network::NetworkMessage&& rpc);
   void DispatchRpc(const std::shared_ptr<IEngineRpcGas2Gac>& rpc);
   void DispatchRpc(uint16_t rpcId, const Platform::ScriptArray* datas);
 

@@ -16,7 +16,7 @@ class RPCConnection::RPCStreamHandler_MainThread final : public Network::INetwor
   void OnConnected(Network::INetworkStream& stream) override;
   void OnConnectFailed(Network::INetworkStream& stream) override;
   void OnDisconnected(Network::INetworkStream& stream) override;
-  void OnDataReceived(Network::INetworkStream& stream, Network::NetworkMessage data) override;
+  void OnDataReceived(Network::INetworkStream& stream, Network::NetworkMessage&& data) override;
 
  private:
   std::shared_ptr<RPCConnection*> m_Conn;

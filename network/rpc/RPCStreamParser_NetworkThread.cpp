@@ -39,8 +39,39 @@ void Parser::SwitchEncrypt(uint8_t cipher) {
   m_Stream->SetNetworkEncryptCipher(cipher);
 }
 
+namespace {
+// Value arrays kept for reuse at most (a burst of messages does not pin its arrays for good).
+constexpr size_t kMaxFreeArrays = 65536;
+}  // namespace
+
+void Parser::Recycle(Network::NetworkMessageList&& list) {
+  std::lock_guard<std::mutex> lock(m_RecycleLock);
+  m_Returned.push_back(std::move(list));
+  m_HasReturned.store(true, std::memory_order_release);
+}
+
 std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& buffer) {
+  if (m_HasReturned.load(std::memory_order_acquire)) {
+    std::vector<Network::NetworkMessageList> returned;
+    {
+      std::lock_guard<std::mutex> lock(m_RecycleLock);
+      returned.swap(m_Returned);
+      m_HasReturned.store(false, std::memory_order_relaxed);
+    }
+    for (Network::NetworkMessageList& done : returned) {
+      for (Network::NetworkMessage& m : done) {
+        LuaRPC* lua = m.Get<LuaRPC>();
+        if (lua && lua->datas && m_FreeArrays.size() < kMaxFreeArrays) {
+          lua->datas->clear();
+          m_FreeArrays.push_back(std::move(*lua->datas));
+        }
+      }
+      done.clear();
+      if (done.capacity() > m_FreeList.capacity()) m_FreeList.swap(done);
+    }
+  }
   Network::NetworkMessageList list;
+  list.swap(m_FreeList);
   const CLuaUnpackInfoTable& formats = m_Shared->m_LuaUnpackInfoTable;
   // Lookups are lock-free; the entries found stay alive while the scope is open.
   CLuaUnpackInfoTable::ReadScope table(formats);
@@ -60,7 +91,15 @@ std::optional<Network::NetworkMessageList> Parser::RPCParser(Common::CBuffer& bu
       const LuaUnPackInfo& entry = table.Find(id);
       LuaRPC rpc;
       rpc.id = id;
+      if (!m_FreeArrays.empty()) {
+        rpc.datas.emplace(std::move(m_FreeArrays.back()));
+        m_FreeArrays.pop_back();
+      }
       if (entry.m_szArgFormat.empty()) {
+        if (rpc.datas) {
+          m_FreeArrays.push_back(std::move(*rpc.datas));
+          rpc.datas.reset();
+        }
         buffer.Skip(RpcWireFormat::RpcIdLength);
       } else {
         int64_t nReadLen = 0;

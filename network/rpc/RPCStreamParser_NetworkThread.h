@@ -1,7 +1,10 @@
 #pragma once
 // Network thread only (but see EncryptEnabled and SwitchEncrypt): the stream parser of a connection (a
 // class of RPCConnection).
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <optional>
 
 #include "network/net/INetworkStreamParser_NetworkThread.h"
@@ -16,6 +19,9 @@ class RPCConnection::RPCStreamParser_NetworkThread final : public Network::INetw
  public:
   RPCStreamParser_NetworkThread(std::shared_ptr<SharedState> shared, std::shared_ptr<Network::INetworkStream> stream);
   std::optional<Network::NetworkMessageList> RPCParser(Common::CBuffer& buffer) override;
+  // Any thread: the value arrays of the returned messages are reused by later parses (no allocation per
+  // message in steady state beyond the texts and byte blocks the messages hold).
+  void Recycle(Network::NetworkMessageList&& list) override;
 
   // Whether this stream has switched to scrambling (takes the shared lock).
   bool EncryptEnabled() const;
@@ -30,6 +36,13 @@ class RPCConnection::RPCStreamParser_NetworkThread final : public Network::INetw
   // This stream's handshake state; guarded by m_Shared->lock.
   bool m_EnableEncrypt = false;
   std::shared_ptr<Network::INetworkStream> m_Stream;
+  // Lists handed back, waiting for the next parse; guarded by m_RecycleLock.
+  std::mutex m_RecycleLock;
+  std::vector<Network::NetworkMessageList> m_Returned;
+  std::atomic<bool> m_HasReturned{false};
+  // Network thread only: emptied value arrays and an emptied list, ready for reuse.
+  std::vector<Platform::ScriptArray> m_FreeArrays;
+  Network::NetworkMessageList m_FreeList;
 };
 
 }  // namespace GameApp::Engine::RPC

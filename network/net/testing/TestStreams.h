@@ -30,7 +30,7 @@ class RecordingHandler : public INetworkStreamHandler_MainThread {
     events.push_back("disconnected");
     if (onLost) onLost(s);
   }
-  void OnDataReceived(INetworkStream&, NetworkMessage m) override {
+  void OnDataReceived(INetworkStream&, NetworkMessage&& m) override {
     events.push_back("data");
     messages.push_back(std::move(m));
   }
