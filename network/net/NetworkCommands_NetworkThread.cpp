@@ -20,16 +20,40 @@ Send_NetworkThread::Send_NetworkThread(int32_t streamId, Common::CBufferPtr data
   if (data && Common::CBufferMgr::Inst().HoldForSend(data)) m_Data = std::move(data);
 }
 
+bool SendBatch::TryAppend(Common::CBufferPtr buffer) {
+  std::lock_guard<std::mutex> guard(lock);
+  if (taken) return false;
+  buffers.push_back(std::move(buffer));
+  return true;
+}
+
+std::vector<Common::CBufferPtr> SendBatch::Take() {
+  std::vector<Common::CBufferPtr> out;
+  std::lock_guard<std::mutex> guard(lock);
+  taken = true;
+  out.swap(buffers);
+  return out;
+}
+
 Send_NetworkThread::~Send_NetworkThread() {
   if (m_Data) Common::CBufferMgr::Inst().ReleaseSentBuffer(m_Data);
+  if (m_Batch)
+    for (auto& buffer : m_Batch->Take()) Common::CBufferMgr::Inst().ReleaseSentBuffer(buffer);
 }
 
 void Send_NetworkThread::Execute() {
-  if (!m_Data) return;
-  if (auto stream = Stream(m_StreamId)) {
-    stream->Send(std::move(m_Data));
+  auto stream = Stream(m_StreamId);
+  if (m_Data && stream) stream->Send(std::move(m_Data));
+  if (m_Batch) {
+    std::vector<Common::CBufferPtr> buffers = m_Batch->Take();
+    for (auto& buffer : buffers) {
+      if (stream)
+        stream->Send(std::move(buffer));
+      else
+        Common::CBufferMgr::Inst().ReleaseSentBuffer(buffer);
+    }
   }
-  // No stream: the destructor gives the buffer back.
+  // No stream: the destructor gives the single buffer back.
 }
 
 void Shutdown_NetworkThread::Execute() {

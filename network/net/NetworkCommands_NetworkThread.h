@@ -3,6 +3,8 @@
 // the stream with its id; an id the table no longer knows does nothing. Move-only one-shots.
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 
 #include "network/net/ICommand.h"
@@ -24,11 +26,24 @@ class CreateTCPClient_NetworkThread final : public ICommand {
   std::shared_ptr<INetworkStreamParser_NetworkThread> m_Parser;
 };
 
-// Travels with its buffer: the buffer is marked as held by a send until the stream gives it back, and a
-// command destroyed unrun (or one whose stream is gone) gives it back itself.
+// Thread-safe: the buffers a main-thread proxy sends while its one send command waits in the network
+// queue. The proxy appends until the command has taken them; later sends start a new batch.
+struct SendBatch {
+  std::mutex lock;
+  std::vector<Common::CBufferPtr> buffers;  // guarded by lock; each held for a send (CBufferMgr::HoldForSend)
+  bool taken = false;                       // guarded by lock
+  // Appends unless the command has taken the batch already; false then.
+  bool TryAppend(Common::CBufferPtr buffer);
+  // The buffers, once; later appends are refused.
+  std::vector<Common::CBufferPtr> Take();
+};
+
+// Travels with its buffer (or a batch of them, in order): a buffer is marked as held by a send until the
+// stream gives it back, and a command destroyed unrun (or one whose stream is gone) gives it back itself.
 class Send_NetworkThread final : public ICommand {
  public:
   Send_NetworkThread(int32_t streamId, Common::CBufferPtr data);
+  Send_NetworkThread(int32_t streamId, std::shared_ptr<SendBatch> batch) : m_StreamId(streamId), m_Batch(std::move(batch)) {}
   ~Send_NetworkThread() override;
   Send_NetworkThread(const Send_NetworkThread&) = delete;
   Send_NetworkThread& operator=(const Send_NetworkThread&) = delete;
@@ -36,6 +51,7 @@ class Send_NetworkThread final : public ICommand {
 
   int32_t m_StreamId;
   Common::CBufferPtr m_Data;
+  std::shared_ptr<SendBatch> m_Batch;
 };
 
 class Shutdown_NetworkThread final : public ICommand {

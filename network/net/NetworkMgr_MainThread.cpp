@@ -50,7 +50,14 @@ Proxy::NetworkStream_MainThread(int32_t streamId, const std::string&, uint16_t,
 void Proxy::Send(Common::CBufferPtr data) {
   if (!data) return;
   if (!m_SendClosed && !m_DropSend) {
-    NetworkMgr_NetworkThread::Inst().AddCommand(std::make_unique<Send_NetworkThread>(m_StreamId, std::move(data)));
+    // A buffer already back in the pool is not sent (the pool logs it).
+    if (!Common::CBufferMgr::Inst().HoldForSend(data)) return;
+    if (m_SendBatch && m_SendBatchEpoch == m_Epoch.load(std::memory_order_acquire) && m_SendBatch->TryAppend(data))
+      return;
+    m_SendBatch = std::make_shared<SendBatch>();
+    m_SendBatchEpoch = m_Epoch.load(std::memory_order_acquire);
+    m_SendBatch->TryAppend(std::move(data));
+    NetworkMgr_NetworkThread::Inst().AddCommand(std::make_unique<Send_NetworkThread>(m_StreamId, m_SendBatch));
     return;
   }
   Platform::Log::Error(std::string("=== Cant send data because:m_SendClosed:") + (m_SendClosed ? "True" : "False") +
@@ -60,6 +67,7 @@ void Proxy::Send(Common::CBufferPtr data) {
 
 void Proxy::Shutdown() {
   if (m_SendClosed) return;
+  m_Epoch.fetch_add(1, std::memory_order_acq_rel);
   NetworkMgr_NetworkThread::Inst().AddCommand(std::make_unique<Shutdown_NetworkThread>(m_StreamId));
   m_SendClosed = true;
   if (m_RecvClosed) Destroy();
@@ -67,12 +75,15 @@ void Proxy::Shutdown() {
 
 void Proxy::CloseRecv() {
   if (m_RecvClosed) return;
+  m_Epoch.fetch_add(1, std::memory_order_acq_rel);
   NetworkMgr_NetworkThread::Inst().AddCommand(std::make_unique<CloseRecv_NetworkThread>(m_StreamId));
   m_RecvClosed = true;
   if (m_SendClosed) Destroy();
 }
 
 void Proxy::SetNetworkEncryptCipher(uint8_t cipher) {
+  // Any thread (the parser calls it at the handshake): sends made after it go in a new batch, behind it.
+  m_Epoch.fetch_add(1, std::memory_order_acq_rel);
   NetworkMgr_NetworkThread::Inst().AddCommand(
       std::make_unique<SetNetworkEncryptCipher_NetworkThread>(m_StreamId, cipher));
 }

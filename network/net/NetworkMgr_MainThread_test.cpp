@@ -40,6 +40,20 @@ TEST_F(MainSide, StreamIdsCountFromOneAndAreNeverReused) {
   EXPECT_NE(mgr.GetMainStreamByStreamId(2), nullptr);
 }
 
+// Sends join the send command still waiting in the network queue, but never one posted before another
+// command of the stream: a send made after the scrambling switch goes behind it.
+TEST_F(MainSide, SendsShareOneWaitingCommandUntilAnotherCommandIsPosted) {
+  auto& pool = Common::CBufferMgr::Inst();
+  auto s = Create();
+  const size_t posted = NetCommands();
+  for (int i = 0; i < 3; ++i) s->Send(pool.CreateBuffer());
+  EXPECT_EQ(NetCommands(), posted + 1);
+  s->SetNetworkEncryptCipher(5);
+  s->Send(pool.CreateBuffer());
+  s->Send(pool.CreateBuffer());
+  EXPECT_EQ(NetCommands(), posted + 3);  // send batch, switch, send batch
+}
+
 TEST_F(MainSide, RefusedSendsAreLoggedAndGoBackToThePool) {
   Testing::LogCapture log;
   auto& pool = Common::CBufferMgr::Inst();

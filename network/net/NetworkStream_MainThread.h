@@ -1,11 +1,13 @@
 #pragma once
 // Main thread only (but see SetNetworkEncryptCipher): the main-thread proxy of one stream (a class of
 // NetworkMgr_MainThread).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "network/net/INetworkStreamHandler_MainThread.h"
+#include "network/net/NetworkCommands_NetworkThread.h"
 #include "network/net/NetworkMgr_MainThread.h"
 
 namespace GameApp::Engine::Network {
@@ -52,6 +54,12 @@ class NetworkMgr_MainThread::NetworkStream_MainThread final
   bool m_SendClosed = false;
   bool m_DropSend = false;
   bool m_bLostConnHandled = false;
+  // The batch of the send command that waits in the network queue, while no other command of this
+  // stream was posted after it (m_Epoch counts those posts, from any thread): sends join it instead of
+  // posting a command each, and never overtake a command posted after them.
+  std::shared_ptr<SendBatch> m_SendBatch;
+  uint64_t m_SendBatchEpoch = 0;
+  std::atomic<uint64_t> m_Epoch{0};
 };
 
 }  // namespace GameApp::Engine::Network
