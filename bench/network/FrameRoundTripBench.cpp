@@ -15,6 +15,7 @@
 #include "network/net/CAppClientState.h"
 #include "network/net/NetworkMgr_MainThread.h"
 #include "network/net/NetworkMgr_NetworkThread.h"
+#include "network/net/testing/EchoPeer.h"
 #include "network/net/testing/LoopbackPeer.h"
 #include "network/rpc/CRPC.h"
 #include "network/rpc/RPCConnection.h"
@@ -26,31 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Echoes every byte back, on its own thread.
-class Echo {
- public:
-  Echo() {
-    m_Thread = std::thread([this] {
-      if (!m_Peer.Accept(10000)) return;
-      uint8_t chunk[65536];
-      for (;;) {
-        ssize_t n = ::recv(m_Peer.Fd(), chunk, sizeof chunk, 0);
-        if (n <= 0) return;
-        if (!m_Peer.Send(chunk, static_cast<size_t>(n))) return;
-      }
-    });
-  }
-  ~Echo() {
-    ::shutdown(m_Peer.ListenFd(), SHUT_RDWR);
-    if (m_Peer.Fd() >= 0) ::shutdown(m_Peer.Fd(), SHUT_RDWR);
-    m_Thread.join();
-  }
-  uint16_t Port() const { return m_Peer.Port(); }
-
- private:
-  Network::Testing::LoopbackPeer m_Peer;
-  std::thread m_Thread;
-};
+using Echo = Network::Testing::EchoPeer;
 
 // Microseconds per raw blocking ping-pong of 8 bytes over loopback (the anchor), best of 3 runs of 2000.
 double RawPingPongMicros() {

@@ -15,6 +15,7 @@
 #include "network/CAppClient.h"
 #include "network/net/NetworkMgr_MainThread.h"
 #include "network/net/NetworkMgr_NetworkThread.h"
+#include "network/net/testing/EchoPeer.h"
 #include "network/net/testing/LoopbackPeer.h"
 #include "network/rpc/CRPC.h"
 #include "network/rpc/RPCConnection.h"
@@ -42,6 +43,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
+
+using Network::Testing::EchoPeer;
 
 void Put16(std::vector<uint8_t>& v, uint16_t x) {
   v.push_back(static_cast<uint8_t>(x));
@@ -119,32 +122,6 @@ void BM_PackSmallRpcs(benchmark::State& state) {
   state.counters["msg/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PackSmallRpcs);
-
-// Echoes every byte back, on its own thread.
-class EchoPeer {
- public:
-  EchoPeer() {
-    m_Thread = std::thread([this] {
-      if (!m_Peer.Accept(10000)) return;
-      uint8_t chunk[65536];
-      for (;;) {
-        ssize_t n = ::recv(m_Peer.Fd(), chunk, sizeof chunk, 0);
-        if (n <= 0) return;
-        if (!m_Peer.Send(chunk, static_cast<size_t>(n))) return;
-      }
-    });
-  }
-  ~EchoPeer() {
-    ::shutdown(m_Peer.ListenFd(), SHUT_RDWR);
-    if (m_Peer.Fd() >= 0) ::shutdown(m_Peer.Fd(), SHUT_RDWR);
-    m_Thread.join();
-  }
-  uint16_t Port() const { return m_Peer.Port(); }
-
- private:
-  Network::Testing::LoopbackPeer m_Peer;
-  std::thread m_Thread;
-};
 
 void BM_RoundTripThroughTheNetworkThread(benchmark::State& state) {
   Platform::Log::SetMainThread();

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "examples/gameserver/ServerProcess.h"
 #include "network/bindings.h"
 #include "network/net/CAppClientState.h"
 #include "network/net/NetworkMgr_MainThread.h"
@@ -24,49 +25,10 @@
 #include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
 
-extern char** environ;
-
 using namespace GameApp::Engine;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// The sample game server on a free port (its first output line), logging nowhere.
-class Server {
- public:
-  explicit Server(int key) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const std::string keyText = std::to_string(key);
-    const char* argv[] = {GAMESERVER_PATH, "--port", "0", "--key", keyText.c_str(), "--table", GAMESERVER_TABLE,
-                          "--log", "/dev/null", nullptr};
-    if (posix_spawn(&m_Pid, GAMESERVER_PATH, &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_Pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string line;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-    ::close(out[0]);
-    if (!line.empty()) m_Port = static_cast<uint16_t>(std::stoi(line));
-  }
-  ~Server() {
-    if (m_Pid > 0) {
-      ::kill(m_Pid, SIGTERM);
-      int status = 0;
-      ::waitpid(m_Pid, &status, 0);
-    }
-  }
-  uint16_t Port() const { return m_Port; }
-
- private:
-  pid_t m_Pid = -1;
-  uint16_t m_Port = 0;
-};
 
 class NullLoader : public Platform::ModuleLoader {
  public:
@@ -134,7 +96,7 @@ void BM_ScriptRpcThroughput(benchmark::State& state) {
   double seconds = 0;
   int64_t messages = 0;
   {
-    Server server(7);
+    GameServerTesting::ServerProcess server(GAMESERVER_PATH, GAMESERVER_TABLE, 7, "/dev/null", true);
     Platform::ScriptEnvOptions options;
     options.globalBindings = false;
     options.bindings = {&Platform::RegisterPlatformBindings, &RegisterNetworkBindings};

@@ -264,11 +264,17 @@ TEST_F(NetworkThread, QueuedMessagesGiveTheirBuffersBackAtOnce) {
   NetworkMgr_NetworkThread::SocketSendBufferBytes = 4096;
   LoopbackPeer stalled(8, 4096);
   Connect(std::make_shared<Testing::ChunkParser>(4), stalled);
-  stream->Send(Buffer(Pattern(200000, 1)));  // fills the socket: what follows waits in the queue
+  // Every buffer is made first: taking one from the pool empties the pool's release list, which is
+  // what is counted below.
   auto& pool = CBufferMgr::Inst();
   std::vector<Common::CBufferPtr> taken;
   while (pool.ReleaseListCount() > 0) taken.push_back(pool.CreateBuffer());
-  for (int i = 0; i < 20; ++i) stream->Send(Buffer(Pattern(12, static_cast<uint8_t>(i))));
+  auto big = Buffer(Pattern(200000, 1));
+  std::vector<Common::CBufferPtr> small;
+  for (int i = 0; i < 20; ++i) small.push_back(Buffer(Pattern(12, static_cast<uint8_t>(i))));
+  ASSERT_EQ(pool.ReleaseListCount(), 0u);
+  stream->Send(big);  // fills the socket: what follows waits in the queue
+  for (auto& b : small) stream->Send(b);
   EXPECT_TRUE(PumpUntil([&] { return pool.ReleaseListCount() >= 21; }));
 }
 

@@ -1,6 +1,8 @@
 // The client's RPC layer against the sample game server program (its own, independent wire codec).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "examples/gameserver/ServerProcess.h"
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,39 +29,10 @@ using Platform::ScriptArray;
 using Platform::ScriptValue;
 
 // Runs gamehost_gameserver and reads the port from its first output line.
-class ServerProcess {
+class ServerProcess : public GameServerTesting::ServerProcess {
  public:
-  ServerProcess(int key, const std::string& log) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string keyText = std::to_string(key);
-    const char* argv[] = {GAMESERVER_PATH, "--port",         "0",     "--key",     keyText.c_str(),
-                          "--table",       GAMESERVER_TABLE, "--log", log.c_str(), nullptr};
-    if (posix_spawn(&m_Pid, GAMESERVER_PATH, &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_Pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string line;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-    ::close(out[0]);
-    if (!line.empty()) m_Port = static_cast<uint16_t>(std::stoi(line));
-  }
-  ~ServerProcess() {
-    if (m_Pid > 0) {
-      ::kill(m_Pid, SIGTERM);
-      int status = 0;
-      ::waitpid(m_Pid, &status, 0);
-    }
-  }
-  uint16_t Port() const { return m_Port; }
-
- private:
-  pid_t m_Pid = -1;
-  uint16_t m_Port = 0;
+  ServerProcess(int key, const std::string& log)
+      : GameServerTesting::ServerProcess(GAMESERVER_PATH, GAMESERVER_TABLE, key, log) {}
 };
 
 std::string ReadFile(const std::string& path) {
