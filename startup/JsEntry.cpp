@@ -32,15 +32,19 @@ std::string Now() {
 }
 
 // The environment's debugger wait as a task: completes when a debugger attaches, fails when the wait
-// fails (no debugger endpoint).
-Platform::Task<void> DebuggerAttached(Platform::ScriptEnv& env) {
+// fails (no debugger endpoint). A wait that the host's own teardown ends (`hostGone` set before it
+// disposes the environment) completes neither way: nobody is left to wait for it, and no error is
+// worth a log line.
+Platform::Task<void> DebuggerAttached(Platform::ScriptEnv& env, std::shared_ptr<const bool> hostGone) {
   Platform::TaskCompletionSource<void> done;
   std::shared_ptr<Platform::DebuggerWait> wait = env.WaitDebuggerAsync();
-  wait->OnDone([done, wait = wait.get()](Platform::DebuggerWait::State state) mutable {
-    if (state == Platform::DebuggerWait::State::Failed)
-      done.TrySetException(std::make_exception_ptr(std::runtime_error("debugger wait failed: " + wait->Error())));
-    else
+  wait->OnDone([done, wait = wait.get(), hostGone](Platform::DebuggerWait::State state) mutable {
+    if (*hostGone) return;
+    if (state != Platform::DebuggerWait::State::Failed) {
       done.TrySetResult();
+      return;
+    }
+    done.TrySetException(std::make_exception_ptr(std::runtime_error("debugger wait failed: " + wait->Error())));
   });
   return done.GetTask();
 }
@@ -95,7 +99,7 @@ Platform::Routine JsEntry::StartRoutine() {
       Platform::Log::Info("[JsEntry] waiting for a debugger on 127.0.0.1:" + std::to_string(jsEnv->DebugPort()) +
                           (waitDebugTime <= 0 ? std::string(" without a time limit")
                                               : " for up to " + std::to_string(waitDebugTime) + " s"));
-      Platform::Task<void> attached = DebuggerAttached(*jsEnv);
+      Platform::Task<void> attached = DebuggerAttached(*jsEnv, m_hostGone);
       if (waitDebugTime <= 0) {
         co_await attached;
       } else {
@@ -191,6 +195,7 @@ void JsEntry::OnDestroy() {
   JsApplicationPause = nullptr;
   if (m_JavascriptLoader) m_JavascriptLoader->DestroyClear();
   ResourceConfigManager::instance()->Clear();
+  *m_hostGone = true;
   if (jsEnv) {
     jsEnv->Dispose();
     jsEnv = nullptr;

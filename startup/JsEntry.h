@@ -69,4 +69,5 @@ class JsEntry : public Platform::Behaviour {
   Platform::Handle<LoadingView> m_LoadingView;
   std::shared_ptr<JavascriptUtils::JavascriptLoader> m_JavascriptLoader;
   std::shared_ptr<GameApp::Engine::CAppClient> m_AppClient;  // the client this host made
+  std::shared_ptr<bool> m_hostGone = std::make_shared<bool>(false);  // set by the teardown
 };

@@ -17,10 +17,6 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -42,6 +38,7 @@
 #include "startup/AppStart.h"
 #include "startup/StartupScenes.h"
 #include "tests/startup/ChildProcess.h"
+#include "tests/startup/FreePort.h"
 
 namespace {
 
@@ -70,19 +67,6 @@ void RecordRun(const std::string& name, const benchmark::State& state, std::chro
     iterations = static_cast<int64_t>(state.iterations());
     per = seconds / static_cast<double>(state.iterations());
   }
-}
-
-// A loopback port that was free a moment ago (the debugger listens; never a fixed port).
-int FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-  socklen_t len = sizeof(a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
 }
 
 void Write(const fs::path& path, const std::string& text) {
@@ -173,7 +157,7 @@ void StartupToMainEntry(benchmark::State& state, bool zip, const char* name) {
     fs::remove_all(tree.data / "prefs.dat");
     double s = SecondsToLine(GH_GAMEHOST,
                              {"--package", package, "--data", tree.data.string(), "--consent", "accept", "--debug-wait",
-                              "off", "--debug-port", std::to_string(FreePort()), "--fps", "1000", "--seconds", "60"},
+                              "off", "--debug-port", std::to_string(e2e::FreePort()), "--fps", "1000", "--seconds", "60"},
                              "[bench] mainEntry 2000");
     if (s < 0) return Fail(state, "gamehost did not reach mainEntry");
     s -= AppStart::kEnterGameDelaySeconds;  // the fixed wait between UpdateComplete and SetStart

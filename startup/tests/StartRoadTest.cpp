@@ -166,6 +166,10 @@ TEST_F(StartRoadTest, AWaitForADebuggerSaysWhereAndHowLong) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(":" + std::to_string(Entry()->jsEnv->DebugPort()) + " for up to 1 s"), std::string::npos)
       << lines[0];
+  // The host going away while it waits ends the wait without an error line.
+  m_engine->Shutdown();
+  m_engine.reset();
+  for (const std::string& line : m_log) EXPECT_EQ(line.rfind("exception: ", 0), std::string::npos) << line;
 }
 
 // The build configuration is one record for the process: what a script sets is what everyone reads.

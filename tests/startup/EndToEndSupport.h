@@ -1,9 +1,6 @@
 #pragma once
 // The end-to-end road: a copy of the sample package (with overrides), a data folder, the sample game
 // server on 127.0.0.1 and `gamehost` run against them, its log read back line by line.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "tests/startup/ChildProcess.h"
+#include "tests/startup/FreePort.h"
 
 namespace e2e {
 
@@ -29,19 +27,6 @@ inline void WriteText(const fs::path& path, const std::string& text) {
 inline std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A loopback port that was free a moment ago.
-inline int FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-  socklen_t len = sizeof(a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
 }
 
 class GameServer {
