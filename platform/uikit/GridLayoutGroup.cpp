@@ -39,6 +39,7 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
+  DropDestroyedChildren();
   int count = static_cast<int>(m_rectChildren.size());
   int minRows = 0;
   if (m_constraint == Constraint::FixedColumnCount) {
@@ -59,6 +60,7 @@ void GridLayoutGroup::SetLayoutHorizontal() { SetCellsAlongAxis(0); }
 void GridLayoutGroup::SetLayoutVertical() { SetCellsAlongAxis(1); }
 
 void GridLayoutGroup::SetCellsAlongAxis(int axis) {
+  DropDestroyedChildren();
   // The horizontal step only sizes the cells; the vertical step places them (by then widths are known).
   if (axis == 0) {
     for (RectTransform* child : m_rectChildren) {

@@ -30,6 +30,7 @@ HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::Get
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
+  DropDestroyedChildren();
   RectOffset padding = GetPadding();
   float combinedPadding = static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
   float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
@@ -57,6 +58,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
+  DropDestroyedChildren();
   RectTransform* self = GetRectTransform();
   if (!self) return;
   RectOffset padding = GetPadding();

@@ -50,14 +50,25 @@ DrivenTransformProperties DrivenRectTransformTracker::GetDrivenProperties(const 
 void LayoutGroup::SetPadding(RectOffset v) { SetProperty(m_padding, v); }
 void LayoutGroup::SetChildAlignment(TextAnchor v) { SetProperty(m_childAlignment, v); }
 
+void LayoutGroup::DropDestroyedChildren() {
+  bool anyGone = false;
+  for (const auto& h : m_rectChildHandles) anyGone = anyGone || !h.IsAlive();
+  if (!anyGone) return;
+  m_rectChildren.clear();
+  std::erase_if(m_rectChildHandles, [](const Handle<RectTransform>& h) { return !h.IsAlive(); });
+  for (const auto& h : m_rectChildHandles) m_rectChildren.push_back(h.Get());
+}
+
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   m_rectChildren.clear();
+  m_rectChildHandles.clear();
   RectTransform* self = GetRectTransform();
   if (!self) return;
   for (Transform* child : self->Children()) {
     auto* rect = dynamic_cast<RectTransform*>(child);
     if (!rect || !rect->GetGameObject()->ActiveInHierarchy() || IgnoresLayout(rect->GetGameObject())) continue;
     m_rectChildren.push_back(rect);
+    m_rectChildHandles.emplace_back(rect);
   }
   m_tracker.Clear();
 }

@@ -154,8 +154,12 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   void SetChildAlongAxis(RectTransform* rect, int axis, float pos, float scaleFactor = 1);
   void SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size, float scaleFactor);
   bool IsRootLayoutGroup() const;
+  // Forgets layout children destroyed since the list was made (scripts may call a layout step after
+  // destroying a child). Every step calls it before it walks the list.
+  void DropDestroyedChildren();
 
   std::vector<RectTransform*> m_rectChildren;
+  std::vector<Handle<RectTransform>> m_rectChildHandles;  // the same children, to tell which are gone
   DrivenRectTransformTracker m_tracker;
 
  private:

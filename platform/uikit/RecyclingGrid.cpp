@@ -69,6 +69,16 @@ void RecyclingGridBase::SetSpacingWithinRow(float v) {
   Relayout();
 }
 
+namespace {
+int RowOf(int item, int perRow) { return item >= 0 ? item / perRow : -((-static_cast<int64_t>(item) + perRow - 1) / perRow); }
+}  // namespace
+
+void RecyclingGridBase::ScrollToItem(int item, float duration, Ease ease, float alignment) {
+  ScrollTo(RowOf(item, m_cellsPerRow), duration, ease, alignment);
+}
+
+void RecyclingGridBase::JumpToItem(int item, float alignment) { JumpTo(RowOf(item, m_cellsPerRow), alignment); }
+
 void RecyclingGridBase::SetGridItemCount(int count) {
   m_gridItemCount = std::max(count, 0);
   SetItemCount(m_gridItemCount / m_cellsPerRow + (m_gridItemCount % m_cellsPerRow > 0 ? 1 : 0));

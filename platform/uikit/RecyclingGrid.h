@@ -11,6 +11,7 @@
 // cell template (CreateGridCell). Changing the cells per row destroys the rows and builds new ones;
 // changing the cell size or a spacing re-lays the grid out (SetCellSizeWithoutRelayout waits for the
 // next re-layout).
+#include <memory>
 #include <vector>
 
 #include "platform/uikit/RecyclingList.h"
@@ -47,6 +48,9 @@ class RecyclingGridBase : public RecyclingListBase {
   float GetSpacingWithinRow() const { return m_spacingWithinRow; }
   void SetSpacingWithinRow(float v);
   int GetGridItemCount() const { return m_gridItemCount; }
+  // ScrollTo / JumpTo of the row that holds item `item`.
+  void ScrollToItem(int item, float duration, Ease ease, float alignment);
+  void JumpToItem(int item, float alignment);
 
  protected:
   RecyclingGridBase() = default;
@@ -87,17 +91,19 @@ class RecyclingGridView : public RecyclingGridBase {
     SetGridItemCount(static_cast<int>(m_items.size()));
   }
   const std::vector<TItem>& GetItems() const { return m_items; }
-  TContext& Context() { return m_context; }
+  TContext& Context() { return *m_context; }
+  // The context is shared with whoever holds it (scripts reach it through the cells).
+  const std::shared_ptr<TContext>& ContextPtr() const { return m_context; }
 
  protected:
   void UpdateGridCellContent(RecyclingListCellBase& cell, int itemIndex) override {
     if (auto* c = dynamic_cast<RecyclingGridCell<TItem, TContext>*>(&cell)) c->UpdateContent(m_items[itemIndex]);
   }
-  RecyclingListContext* GetContext() override { return &m_context; }
+  RecyclingListContext* GetContext() override { return m_context.get(); }
 
  private:
   std::vector<TItem> m_items;
-  TContext m_context;
+  std::shared_ptr<TContext> m_context = std::make_shared<TContext>();
 };
 
 }  // namespace Platform

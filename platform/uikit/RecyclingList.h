@@ -29,6 +29,7 @@
 // movement.
 //
 // A cell size or spacing that is not finite, or a cell size plus spacing of 0 or less, shows no cells.
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -53,6 +54,8 @@ class RecyclingListCellBase : public Behaviour {
   // The data index the cell shows; -1 while it shows none.
   int GetIndex() const { return m_index; }
   RecyclingListContext* GetContextBase() const;
+  // The view that made the cell (null once it is gone).
+  RecyclingListBase* GetView() const { return m_view.Get(); }
   // Places the cell: for a list cell `position` is the distance of its head edge from the content's
   // head edge along the axis; for a grid cell its place in the row (0 for the first). Subclasses that
   // override it call this to keep the view's placement.
@@ -179,17 +182,19 @@ class RecyclingListView : public RecyclingListBase {
     SetItemCount(static_cast<int>(m_items.size()));
   }
   const std::vector<TItem>& GetItems() const { return m_items; }
-  TContext& Context() { return m_context; }
+  TContext& Context() { return *m_context; }
+  // The context is shared with whoever holds it (scripts reach it through the cells).
+  const std::shared_ptr<TContext>& ContextPtr() const { return m_context; }
 
  protected:
   void UpdateCellContent(RecyclingListCellBase& cell, int index) override {
     if (auto* c = dynamic_cast<RecyclingListCell<TItem, TContext>*>(&cell)) c->UpdateContent(m_items[index]);
   }
-  RecyclingListContext* GetContext() override { return &m_context; }
+  RecyclingListContext* GetContext() override { return m_context.get(); }
 
  private:
   std::vector<TItem> m_items;
-  TContext m_context;
+  std::shared_ptr<TContext> m_context = std::make_shared<TContext>();
 };
 
 }  // namespace Platform
