@@ -8,6 +8,7 @@
 #include "ui/ClickRichText.h"
 #include "ui/JumpingNumberText.h"
 #include "ui/ResourceConfigManager.h"
+#include "ui/WidgetBindings.h"
 
 namespace {
 
@@ -111,4 +112,5 @@ void RegisterUiBindings(Platform::Binder& binder) {
   BindClickRichText(binder);
   BindJumpingNumberText(binder);
   BindResourceConfigManager(binder);
+  RegisterWidgetBindings(binder);
 }
