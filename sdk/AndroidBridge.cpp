@@ -12,7 +12,7 @@ using Platform::Java::JavaClass;
 using Platform::Java::JavaObject;
 
 std::mutex AndroidBridge::s_mutex;
-std::shared_ptr<JavaObject> AndroidBridge::m_activity;
+std::shared_ptr<JavaObject>& AndroidBridge::m_activity = *new std::shared_ptr<JavaObject>;
 
 std::shared_ptr<JavaObject> AndroidBridge::GetActivity() {
   std::lock_guard<std::mutex> lock(s_mutex);

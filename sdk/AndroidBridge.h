@@ -34,7 +34,8 @@ class AndroidBridge {
  private:
   friend struct AndroidBridgeTestAccess;
   static std::mutex s_mutex;
-  static std::shared_ptr<Platform::Java::JavaObject> m_activity;  // guarded by s_mutex
+  // Guarded by s_mutex; never destroyed (the UI thread may post while the process exits).
+  static std::shared_ptr<Platform::Java::JavaObject>& m_activity;
 };
 
 }  // namespace QXGame::Union

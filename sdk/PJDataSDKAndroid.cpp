@@ -15,7 +15,8 @@ using Platform::Java::JavaClass;
 using Platform::Java::JavaObject;
 
 std::mutex PJDataSDKAndroid::s_mutex;
-std::shared_ptr<const PJDataSDKAndroid::Published> PJDataSDKAndroid::s_state;
+std::shared_ptr<const PJDataSDKAndroid::Published>& PJDataSDKAndroid::s_state =
+    *new std::shared_ptr<const PJDataSDKAndroid::Published>;
 
 std::shared_ptr<const PJDataSDKAndroid::Published> PJDataSDKAndroid::State() {
   std::lock_guard<std::mutex> lock(s_mutex);

@@ -47,7 +47,8 @@ class PJDataSDKAndroid : public IPJDataSDK {
  private:
   static void Post(const char* what, std::function<void(const Published&)> call);
   static std::mutex s_mutex;
-  static std::shared_ptr<const Published> s_state;  // guarded by s_mutex; replaced whole
+  // Guarded by s_mutex, replaced whole; never destroyed (posted calls may run while the process exits).
+  static std::shared_ptr<const Published>& s_state;
 };
 
 // A user-info record backed by the Java holder "com.quellin.analyticssdk.AnalyticsEvent$" + type,

@@ -46,6 +46,24 @@ void RegisterNatives(JNIEnv* env);
 void RegisterProxyNatives(JNIEnv* env);
 void RegisterRunnableNatives(JNIEnv* env);
 
+// Widening primitive conversions (JLS 5.1.2) between the kinds 'B' 'S' 'C' 'I' 'J' 'F' 'D'.
+inline int NumericRank(char k) {
+  switch (k) {
+    case 'B': return 1;
+    case 'S': return 2;
+    case 'I': return 3;
+    case 'J': return 4;
+    case 'F': return 5;
+    case 'D': return 6;
+    default: return 0;
+  }
+}
+inline bool Widens(char from, char to) {
+  if (from == 'C') return NumericRank(to) >= 3;
+  const int a = NumericRank(from), b = NumericRank(to);
+  return a && b && a < b;
+}
+
 // A parameter, field or result type.
 struct JavaType {
   char kind = 'V';  // 'Z' 'B' 'C' 'S' 'I' 'J' 'F' 'D' 'V', or 'L' for every reference type

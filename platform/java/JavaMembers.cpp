@@ -23,23 +23,6 @@ namespace {
 constexpr jint kPublic = 0x0001;
 constexpr jint kStatic = 0x0008;
 
-// Widening primitive conversions (JLS 5.1.2).
-int NumericRank(char k) {
-  switch (k) {
-    case 'B': return 1;
-    case 'S': return 2;
-    case 'I': return 3;
-    case 'J': return 4;
-    case 'F': return 5;
-    case 'D': return 6;
-    default: return 0;
-  }
-}
-bool Widens(char from, char to) {
-  if (from == 'C') return NumericRank(to) >= 3;
-  const int a = NumericRank(from), b = NumericRank(to);
-  return a && b && a < b && !(from == 'S' && to == 'C');
-}
 
 char PrimitiveOf(JavaValue::Kind k) {
   switch (k) {

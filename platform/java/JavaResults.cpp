@@ -161,66 +161,56 @@ bool ResultAs<bool>(JNIEnv* env, RawResult& raw, std::string_view owner, std::st
   Mismatch(env, raw, owner, member, "a boolean");
 }
 
+namespace {
+
+// The value of a primitive result (REQUIRES: raw.kind is a numeric or char kind) as T.
+template <class T>
+T PrimitiveAs(const RawResult& raw) {
+  switch (raw.kind) {
+    case 'B': return static_cast<T>(raw.value.b);
+    case 'C': return static_cast<T>(raw.value.c);
+    case 'S': return static_cast<T>(raw.value.s);
+    case 'I': return static_cast<T>(raw.value.i);
+    case 'J': return static_cast<T>(raw.value.j);
+    case 'F': return static_cast<T>(raw.value.f);
+    default: return static_cast<T>(raw.value.d);
+  }
+}
+
+// A numeric result as the Java type `want` ('I', 'J', 'F', 'D'): its own kind or one Java widens to
+// it, or a box that unboxes to such a number.
+template <class T>
+T NumberResult(JNIEnv* env, RawResult& raw, std::string_view owner, std::string_view member, char want,
+               const char* wanted) {
+  if (raw.kind == want || (raw.kind != 'Z' && raw.kind != 'L' && raw.kind != 'V' && Widens(raw.kind, want)))
+    return PrimitiveAs<T>(raw);
+  jvalue v{};
+  if (UnboxNumber(env, raw, want, v)) {
+    RawResult unboxed;
+    unboxed.kind = want;
+    unboxed.value = v;
+    return PrimitiveAs<T>(unboxed);
+  }
+  Mismatch(env, raw, owner, member, wanted);
+}
+
+}  // namespace
+
 template <>
 int32_t ResultAs<int32_t>(JNIEnv* env, RawResult& raw, std::string_view owner, std::string_view member) {
-  switch (raw.kind) {
-    case 'I': return raw.value.i;
-    case 'S': return raw.value.s;
-    case 'B': return raw.value.b;
-    case 'C': return raw.value.c;
-    default: break;
-  }
-  jvalue v{};
-  if (UnboxNumber(env, raw, 'I', v)) return v.i;
-  Mismatch(env, raw, owner, member, "an int");
+  return NumberResult<int32_t>(env, raw, owner, member, 'I', "an int");
 }
-
 template <>
 int64_t ResultAs<int64_t>(JNIEnv* env, RawResult& raw, std::string_view owner, std::string_view member) {
-  switch (raw.kind) {
-    case 'J': return raw.value.j;
-    case 'I': return raw.value.i;
-    case 'S': return raw.value.s;
-    case 'B': return raw.value.b;
-    case 'C': return raw.value.c;
-    default: break;
-  }
-  jvalue v{};
-  if (UnboxNumber(env, raw, 'J', v)) return v.j;
-  Mismatch(env, raw, owner, member, "a long");
+  return NumberResult<int64_t>(env, raw, owner, member, 'J', "a long");
 }
-
 template <>
 float ResultAs<float>(JNIEnv* env, RawResult& raw, std::string_view owner, std::string_view member) {
-  switch (raw.kind) {
-    case 'F': return raw.value.f;
-    case 'J': return static_cast<float>(raw.value.j);
-    case 'I': return static_cast<float>(raw.value.i);
-    case 'S': return raw.value.s;
-    case 'B': return raw.value.b;
-    case 'C': return raw.value.c;
-    default: break;
-  }
-  jvalue v{};
-  if (UnboxNumber(env, raw, 'F', v)) return v.f;
-  Mismatch(env, raw, owner, member, "a float");
+  return NumberResult<float>(env, raw, owner, member, 'F', "a float");
 }
-
 template <>
 double ResultAs<double>(JNIEnv* env, RawResult& raw, std::string_view owner, std::string_view member) {
-  switch (raw.kind) {
-    case 'D': return raw.value.d;
-    case 'F': return raw.value.f;
-    case 'J': return static_cast<double>(raw.value.j);
-    case 'I': return raw.value.i;
-    case 'S': return raw.value.s;
-    case 'B': return raw.value.b;
-    case 'C': return raw.value.c;
-    default: break;
-  }
-  jvalue v{};
-  if (UnboxNumber(env, raw, 'D', v)) return v.d;
-  Mismatch(env, raw, owner, member, "a double");
+  return NumberResult<double>(env, raw, owner, member, 'D', "a double");
 }
 
 template <>

@@ -48,6 +48,7 @@ class AnalyticsBridge : public ::testing::Test {
     if (pjData) std::ofstream(m_dir.Path() / "res/PJData.txt", std::ios::binary) << *pjData;
     Platform::EngineOptions options;
     options.package = Platform::Package::Open(m_dir.Path());
+    m_engine.reset();  // engines nest: the old one must be gone before the next is made
     m_engine = std::make_unique<Platform::Testing::SteppedEngine>(std::move(options));
   }
   void TearDown() override { PJDataManagerTestAccess::Reset(); }

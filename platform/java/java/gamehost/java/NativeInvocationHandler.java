@@ -4,6 +4,7 @@ import java.lang.ref.Cleaner;
 import java.lang.reflect.InvocationHandler;
 import java.lang.reflect.Method;
 import java.lang.reflect.Proxy;
+import java.util.function.LongConsumer;
 
 /**
  * The Java side of a host object that implements a Java interface. Every call of an interface method
@@ -27,7 +28,7 @@ public final class NativeInvocationHandler implements InvocationHandler {
   public static Object create(Class<?> iface, long peer) {
     NativeInvocationHandler handler = new NativeInvocationHandler(peer, iface.getName());
     Object proxy = Proxy.newProxyInstance(iface.getClassLoader(), new Class<?>[] {iface}, handler);
-    CLEANER.register(handler, new Release(peer));
+    CLEANER.register(handler, new Release(peer, NativeInvocationHandler::release));
     return proxy;
   }
 
@@ -64,17 +65,19 @@ public final class NativeInvocationHandler implements InvocationHandler {
 
   private static native void release(long peer);
 
-  /** Runs on the cleaner's thread once the handler is unreachable; holds no reference to it. */
-  private static final class Release implements Runnable {
+  /** Releases a host peer on the cleaner's thread once its owner is unreachable; holds no reference to it. */
+  static final class Release implements Runnable {
     private final long peer;
+    private final LongConsumer release;
 
-    Release(long peer) {
+    Release(long peer, LongConsumer release) {
       this.peer = peer;
+      this.release = release;
     }
 
     @Override
     public void run() {
-      release(peer);
+      release.accept(peer);
     }
   }
 }

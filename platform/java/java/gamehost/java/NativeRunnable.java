@@ -15,7 +15,7 @@ public final class NativeRunnable implements Runnable {
   /** A new runnable for the host callback {@code peer}. */
   public static Runnable create(long peer) {
     NativeRunnable runnable = new NativeRunnable(peer);
-    NativeInvocationHandler.CLEANER.register(runnable, new Release(peer));
+    NativeInvocationHandler.CLEANER.register(runnable, new NativeInvocationHandler.Release(peer, NativeRunnable::release));
     return runnable;
   }
 
@@ -32,17 +32,4 @@ public final class NativeRunnable implements Runnable {
   private static native void runNative(long peer);
 
   private static native void release(long peer);
-
-  private static final class Release implements Runnable {
-    private final long peer;
-
-    Release(long peer) {
-      this.peer = peer;
-    }
-
-    @Override
-    public void run() {
-      release(peer);
-    }
-  }
 }
