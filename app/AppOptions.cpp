@@ -107,6 +107,9 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     } else if (arg == "--resolution") {
       if (!value(v) || !ParseResolution(v, o.resolution))
         return fail("--resolution needs WIDTHxHEIGHT in pixels, each from 1 to 16384");
+    } else if (arg == "--console") {
+      if (inlineValue) return fail("--console takes no value");
+      o.console = true;
     } else if (arg == "--classpath") {
       if (!value(v) || v.empty()) return fail("--classpath needs a path (entries separated by ':')");
       for (size_t start = 0; start <= v.size();) {
@@ -127,7 +130,7 @@ std::string UsageText() {
   const std::string wait = std::to_string(BuildSettings::DefaultDebugWaitSeconds);
   return "usage: gamehost [--package PATH] [--data DIR] [--frames N | --seconds S] [--fps F]\n"
          "                [--consent accept|decline] [--debug-port P] [--debug-wait S|off|forever]\n"
-         "                [--resolution WxH] [--classpath PATH] [--help]\n"
+         "                [--resolution WxH] [--classpath PATH] [--console] [--help]\n"
          "\n"
          "  --package PATH   the application package: a .zip or a folder with res/ and assets/\n"
          "                   (default: the sample package, examples/package)\n"
@@ -145,6 +148,9 @@ std::string UsageText() {
          "  --classpath PATH Java classes standing in for the phone's (the Android classes and SDKs the\n"
          "                   SDK bridge calls), entries separated by ':'; the host's own jar is always on\n"
          "                   the class path (default: none)\n"
+         "  --console        open the developer console once the main scripts run, type the lines of\n"
+         "                   standard input into it and print its answers (\"help\" lists its commands)\n"
+         "                   (default: off, the game decides whether to open one)\n"
          "  --help           show this text\n"
          "\n"
          "Exit status: 0 on a normal end, non-zero with a one-line reason as the last line otherwise\n"

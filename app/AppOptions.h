@@ -40,6 +40,9 @@ struct AppOptions {
   // --classpath: class path entries for the in-process Java VM, after the product's own jar (every
   // --classpath adds its ':'-separated entries).
   std::vector<std::string> classPath;
+  // --console: open the developer console in the main script environment and type standard input's
+  // lines into it.
+  bool console = false;
   bool help = false;
 };
 

@@ -40,6 +40,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(defaults.options.resolution, (Resolution{1080, 1920}));
   EXPECT_EQ(ParseAppOptions({"--resolution", "1536x2048"}).options.resolution, (Resolution{1536, 2048}));
   EXPECT_EQ(ParseAppOptions({"--resolution=720x1280"}).options.resolution, (Resolution{720, 1280}));
+  EXPECT_FALSE(defaults.options.console);
+  EXPECT_TRUE(ParseAppOptions({"--console"}).options.console);
 }
 
 TEST(AppOptionsTest, RefusesBadArguments) {
@@ -61,6 +63,7 @@ TEST(AppOptionsTest, RefusesBadArguments) {
       {{"--resolution", "1080x-5"}, "--resolution"},
       {{"--resolution", "99999x10"}, "--resolution"},
       {{"--classpath"}, "--classpath"},
+      {{"--console=yes"}, "--console takes no value"},
       {{"--frames", "2", "--seconds", "1"}, "cannot be used together"},
       {{"--bogus"}, "unknown argument '--bogus'"},
       {{"stray"}, "unknown argument 'stray'"},

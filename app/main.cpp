@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "app/AppScenes.h"
+#include "app/ConsoleTerminal.h"
 #include "app/RunWatchdog.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Package.h"
@@ -88,11 +89,14 @@ int main(int argc, char** argv) {
   int first = GameHost::RegisterScenes(engine, options);
   if (!engine.GetScenes().OpenFirstScene(first)) return Fail("the first scene could not be opened");
   const Platform::RunLimits limits{.frames = options.frames, .seconds = options.seconds, .fps = options.fps};
+  std::unique_ptr<GameHost::ConsoleTerminal> console;
+  if (options.console) console = std::make_unique<GameHost::ConsoleTerminal>(engine, 0);
   {
     GameHost::RunWatchdog watchdog(engine, limits);  // also watches the shutdown's quit steps
     engine.Run(limits);
     engine.Shutdown();
   }
+  console.reset();
   g_engine = nullptr;
   Startup::StartupStatus::SetStopHandler(nullptr);
   if (startupStopped) return Fail("start-up stopped: " + *startupStopped);

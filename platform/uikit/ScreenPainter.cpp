@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/uikit/Canvas.h"
+#include "platform/uikit/GUI.h"
 #include "platform/uikit/GlyphFont.h"
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/RawImage.h"
@@ -158,6 +159,12 @@ void ScreenPainter::Paint(FrameBuffer& fb) {
   for (const Item& item : items) {
     PaintGraphic(fb, *item.graphic, CanvasGroup::CombinedAlpha(item.graphic->GetGameObject()));
   }
+  GUI::RunPass(fb);
+}
+
+void ScreenPainter::PaintGlyph(FrameBuffer& fb, char32_t c, float x0, float y0, float x1, float y1, Rgb colour,
+                               uint8_t alpha) {
+  Platform::PaintGlyph(fb, c, {x0, y0, x1, y1}, colour, alpha);
 }
 
 void ScreenPainter::PaintGraphic(FrameBuffer& fb, const Graphic& graphic, float alpha) {

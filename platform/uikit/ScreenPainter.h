@@ -13,6 +13,7 @@
 //   the text's colour.
 // - RawImage: its texture's uploaded pixels stretched over the rect like an image's sprite.
 // - Any other graphic: its rect in its colour.
+// After the canvases, the immediate-mode GUI pass draws its boxes (GUI.h).
 // Rects are the axis-aligned bounds of the rect transform's world corners (an overlay canvas's world
 // is the screen in pixels); a pixel is covered when its centre is inside.
 #include "platform/engine/FrameBuffer.h"
@@ -31,6 +32,8 @@ class ScreenPainter {
   static void Paint(FrameBuffer& fb);
   // Draws one graphic with an extra alpha factor.
   static void PaintGraphic(FrameBuffer& fb, const Graphic& graphic, float alpha);
+  // Draws one character's glyph in its box [x0, x1) x [y0, y1) of screen pixels.
+  static void PaintGlyph(FrameBuffer& fb, char32_t c, float x0, float y0, float x1, float y1, Rgb colour, uint8_t alpha);
 };
 
 }  // namespace Platform
