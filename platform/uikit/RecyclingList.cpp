@@ -63,7 +63,7 @@ void RecyclingListBase::Initialize() {
     content->SetAnchoredPosition({0, 0});
   }
   Handle<RecyclingListBase> self(this);
-  m_valueChangedToken = scroll->onValueChanged.Add([self](Vector2) {
+  scroll->SetMovedHook(this, [self] {
     if (RecyclingListBase* list = self.Get()) list->UpdateCells(Pass::Scroll);
   });
   m_initialized = true;
@@ -71,9 +71,10 @@ void RecyclingListBase::Initialize() {
 }
 
 void RecyclingListBase::Unsubscribe() {
-  if (ScrollRect* scroll = m_scrollRect.Get(); scroll && m_valueChangedToken) scroll->onValueChanged.Remove(m_valueChangedToken);
-  m_valueChangedToken = 0;
+  if (ScrollRect* scroll = m_scrollRect.Get()) scroll->ClearMovedHook(this);
 }
+
+RecyclingListBase::~RecyclingListBase() { Unsubscribe(); }
 
 void RecyclingListBase::OnDestroy() { Unsubscribe(); }
 
@@ -276,12 +277,22 @@ void RecyclingListBase::RunUpdate(Pass pass) {
       if (pass != Pass::Scroll) c->UpdatePosition(m_paddingHead + static_cast<float>(i) * stride);
       if (pass == Pass::Refresh) UpdateCellContent(*c, i);
     } else if (i >= 0) {
-      Hide(*c);
+      // Leaving the view: reused below while still active (no deactivate and activate for a cell
+      // that only changes its item), hidden at the end otherwise.
+      c->m_index = -1;
+      c->OnHidden();
+      m_leaving.emplace_back(c);
     }
   }
   for (int k = 0; k < visible; ++k) {
     if (m_window[k]) continue;
-    RecyclingListCellBase* c = TakeHiddenCell();
+    RecyclingListCellBase* c = nullptr;
+    while (!c && !m_leaving.empty()) {
+      c = m_leaving.back().Get();
+      m_leaving.pop_back();
+      if (c && (c->IsDestroyRequested() || c->m_index >= 0)) c = nullptr;
+    }
+    if (!c) c = TakeHiddenCell();
     if (!c && !m_creationFailed) {
       GameObject* go = CreateCell(content);
       c = go ? FindCell(*go) : nullptr;
@@ -304,6 +315,10 @@ void RecyclingListBase::RunUpdate(Pass pass) {
     c->UpdatePosition(m_paddingHead + static_cast<float>(index) * stride);
     UpdateCellContent(*c, index);
   }
+  for (const auto& h : m_leaving) {
+    if (RecyclingListCellBase* c = h.Get(); c && c->m_index < 0) Hide(*c);
+  }
+  m_leaving.clear();
   std::erase(m_window, nullptr);
 }
 

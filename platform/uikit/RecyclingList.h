@@ -19,8 +19,8 @@
 // whose item left the view is hidden (object deactivated, index -1) and reused for the next item that
 // comes into view; a reused or new cell gets its index, its position (UpdatePosition) and its content
 // (the subclass's UpdateCellContent) before it is shown, so it never shows the item it had before.
-// Updates run when the content moves (the scroll rect's value-changed event, and after all frame
-// updates when the offset or viewport length changed), on Relayout, Refresh and new items.
+// Updates run when the content moves (the scroll rect's moved hook, and after all frame updates when the
+// offset or viewport length changed), on Relayout, Refresh and new items.
 //
 // Scrolling to an item: its head edge goes to `alignment` of the free room of the viewport (0 puts the
 // item at the head, 1 at the tail, 0.5 in the middle), clamped to the scroll range unless the scroll
@@ -76,6 +76,7 @@ class RecyclingListCellBase : public Behaviour {
 
 class RecyclingListBase : public Behaviour {
  public:
+  ~RecyclingListBase() override;
   float GetPaddingHead() const { return m_paddingHead; }
   void SetPaddingHead(float v);
   float GetPaddingTail() const { return m_paddingTail; }
@@ -149,9 +150,9 @@ class RecyclingListBase : public Behaviour {
   bool m_vertical = true;
   Handle<ScrollRect> m_scrollRect;
   Handle<RectTransform> m_container;
-  int64_t m_valueChangedToken = 0;
   std::vector<Handle<RecyclingListCellBase>> m_cells;
   std::vector<RecyclingListCellBase*> m_window;
+  std::vector<Handle<RecyclingListCellBase>> m_leaving;  // cells that left the view in this update
   float m_lastOffset = 0;
   float m_lastViewLength = -1;
   bool m_creationFailed = false;

@@ -40,6 +40,21 @@ float RubberDelta(float overStretching, float viewSize) {
          (overStretching < 0 ? -1.0f : 1.0f);
 }
 
+// `local` (in `t`'s space) in the space of `ancestor`, composing the local placements on the way up; the
+// world round trip when `ancestor` is not above `t`. The usual content sits right under its viewport, so
+// this is one step.
+Vector3 ToAncestorSpace(const Transform* t, const Transform* ancestor, Vector3 local) {
+  Vector3 p = local;
+  for (const Transform* x = t; x; x = x->GetParent()) {
+    if (x == ancestor) return p;
+    Quaternion q = x->GetLocalRotation();
+    Vector3 scaled = Vector3::Scale(x->GetLocalScale(), p);
+    bool identity = q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+    p = x->GetLocalPosition() + (identity ? scaled : q * scaled);
+  }
+  return ancestor->InverseTransformPoint(t->TransformPoint(local));
+}
+
 bool Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-37f);
 }
@@ -47,6 +62,23 @@ bool Approximately(float a, float b) {
 }  // namespace
 
 void ScrollRect::SetContent(RectTransform* content) { m_content = content; }
+
+void ScrollRect::SetMovedHook(const void* owner, std::function<void()> hook) {
+  if (m_inHook) return;  // no replacing the observer while it runs
+  m_hookOwner = owner;
+  m_movedHook = std::move(hook);
+  m_hookCleared = false;
+}
+
+void ScrollRect::ClearMovedHook(const void* owner) {
+  if (owner != m_hookOwner) return;
+  if (m_inHook) {
+    m_hookCleared = true;
+    return;
+  }
+  m_hookOwner = nullptr;
+  m_movedHook = nullptr;
+}
 void ScrollRect::SetViewport(RectTransform* viewport) { m_viewport = viewport; }
 
 RectTransform* ScrollRect::GetViewRect() const {
@@ -61,11 +93,11 @@ bool ScrollRect::ComputeBounds(Bounds& view, Bounds& content) const {
   Rect r = viewRect->GetRect();
   view = {r.min(), r.max()};
   Vector3 corners[4];
-  c->GetWorldCorners(corners);
+  c->GetLocalCorners(corners);
   float inf = std::numeric_limits<float>::infinity();
   Vector2 lo{inf, inf}, hi{-inf, -inf};
-  for (const Vector3& w : corners) {
-    Vector3 p = viewRect->InverseTransformPoint(w);
+  for (const Vector3& corner : corners) {
+    Vector3 p = ToAncestorSpace(c, viewRect, corner);
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
@@ -247,6 +279,16 @@ void ScrollRect::LateUpdate() {
     m_prevView = view;
     m_prevContent = content;
     m_prevPosition = c->GetAnchoredPosition();
+    if (m_movedHook) {
+      m_inHook = true;
+      m_movedHook();
+      m_inHook = false;
+      if (m_hookCleared) {
+        m_hookOwner = nullptr;
+        m_movedHook = nullptr;
+        m_hookCleared = false;
+      }
+    }
     onValueChanged.Raise(GetNormalizedPosition());
   }
   m_scrolling = false;

@@ -28,6 +28,8 @@
 //
 // Scroll wheel: a delta of (x, y) moves the content by (x, -y) * scrollSensitivity (a vertical-only rect
 // takes the larger of the two as its y); clamped rects stay inside the ends.
+#include <functional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/uikit/PointerEventData.h"
@@ -63,6 +65,13 @@ class ScrollRect : public Behaviour,
   void SetViewport(RectTransform* viewport);
   // The rect that bounds the view: the viewport, else this object's rect.
   RectTransform* GetViewRect() const;
+
+  // One C++ observer of the content's movement (the recycling list on this object), called from the late
+  // step whenever onValueChanged is raised, just before it, without the event's per-raise copies.
+  // `owner` names the observer; setting it again replaces it, clearing it takes effect once the observer
+  // returns when it runs.
+  void SetMovedHook(const void* owner, std::function<void()> hook);
+  void ClearMovedHook(const void* owner);
 
   Vector2 GetVelocity() const { return m_velocity; }
   void SetVelocity(Vector2 v) { m_velocity = v; }
@@ -112,6 +121,10 @@ class ScrollRect : public Behaviour,
   Bounds m_prevView, m_prevContent;
   Vector2 m_prevPosition;
   bool m_hasPrev = false;
+  const void* m_hookOwner = nullptr;
+  std::function<void()> m_movedHook;
+  bool m_inHook = false;
+  bool m_hookCleared = false;
 };
 
 }  // namespace Platform

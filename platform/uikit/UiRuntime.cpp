@@ -137,9 +137,11 @@ void UiRuntime::MarkLayoutForRebuild(RectTransform* rect) {
 }
 
 void UiRuntime::RebuildLayouts() {
-  // Layout may mark more rects; those wait for the next frame rather than loop here.
-  std::vector<Handle<RectTransform>> roots = std::move(m_dirtyLayouts);
-  m_dirtyLayouts.clear();
+  // Layout may mark more rects; those wait for the next frame rather than loop here. The list is swapped
+  // with a spare so steady frames allocate nothing (a nested rebuild takes a list of its own).
+  std::vector<Handle<RectTransform>> local;
+  std::vector<Handle<RectTransform>>& roots = m_rebuildDepth == 1 ? m_layoutSpare : local;
+  roots.swap(m_dirtyLayouts);
   for (auto& r : roots) {
     RectTransform* rt = r.Get();
     if (!rt || !rt->GetGameObject()->ActiveInHierarchy()) continue;
@@ -149,15 +151,24 @@ void UiRuntime::RebuildLayouts() {
       LogCaughtException(std::current_exception(), rt->Describe());
     }
   }
+  roots.clear();
 }
 
 void UiRuntime::Rebuild() {
-  for (Canvas* c : Canvases()) {
-    if (c->IsActiveAndEnabled()) c->UpdateRootRect();
+  ++m_rebuildDepth;
+  struct Depth {
+    int& depth;
+    ~Depth() { --depth; }
+  } depth{m_rebuildDepth};
+  // By index: a canvas made while another follows the screen joins the list.
+  for (size_t i = 0; i < m_canvases.size(); ++i) {
+    Canvas* c = m_canvases[i].Get();
+    if (c && c->IsActiveAndEnabled()) c->UpdateRootRect();
   }
   RebuildLayouts();
-  std::vector<Handle<Graphic>> dirty = std::move(m_dirtyGraphics);
-  m_dirtyGraphics.clear();
+  std::vector<Handle<Graphic>> local;
+  std::vector<Handle<Graphic>>& dirty = m_rebuildDepth == 1 ? m_graphicSpare : local;
+  dirty.swap(m_dirtyGraphics);
   for (auto& h : dirty) {
     Graphic* g = h.Get();
     if (!g) continue;
@@ -169,6 +180,7 @@ void UiRuntime::Rebuild() {
       LogCaughtException(std::current_exception(), g->Describe());
     }
   }
+  dirty.clear();
 }
 
 }  // namespace Platform

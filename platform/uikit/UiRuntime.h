@@ -61,6 +61,9 @@ class UiRuntime : public Behaviour {
   std::vector<Handle<Graphic>> m_graphics;
   std::vector<Handle<Graphic>> m_dirtyGraphics;
   std::vector<Handle<RectTransform>> m_dirtyLayouts;
+  std::vector<Handle<Graphic>> m_graphicSpare;          // swapped with the dirty lists each rebuild
+  std::vector<Handle<RectTransform>> m_layoutSpare;
+  int m_rebuildDepth = 0;
   std::vector<int64_t> m_hooks;
   int64_t m_screenToken = 0;
 };
