@@ -261,8 +261,9 @@ void RecyclingListBase::RunUpdate(Pass pass) {
   int first = 0, last = -1;
   if (usable && m_itemCount > 0) {
     // Cell i overlaps the view when head_i < offset + view and head_i + cellSize > offset.
-    first = std::max(0, FloorToInt((offset - m_paddingHead - cellSize) / stride) + 1);
-    last = std::min(m_itemCount - 1, CeilToInt((offset + view - m_paddingHead) / stride) - 1);
+    // In doubles before the saturating conversion, so the +1 / -1 cannot overflow.
+    first = std::max(0, FloorToInt(std::floor((static_cast<double>(offset) - m_paddingHead - cellSize) / stride) + 1));
+    last = std::min(m_itemCount - 1, CeilToInt(std::ceil((static_cast<double>(offset) + view - m_paddingHead) / stride) - 1));
   }
   int visible = std::max(0, last - first + 1);
 
