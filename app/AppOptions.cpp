@@ -7,16 +7,14 @@
 #include <system_error>
 
 #include "platform/engine/BuildSettings.h"
+#include "platform/engine/CommandLine.h"
 
 namespace GameHost {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool ParseInt(const std::string& text, int64_t& out) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
+bool ParseInt(const std::string& text, int64_t& out) { return Platform::ParseWholeNumber(text, out); }
 
 bool ParseNumber(const std::string& text, double& out) {
   auto r = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -43,24 +41,11 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     result.error = std::move(why);
     return result;
   };
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::optional<std::string> inlineValue;
-    if (arg.rfind("--", 0) == 0) {
-      if (size_t eq = arg.find('='); eq != std::string::npos) {
-        inlineValue = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
-      }
-    }
-    auto value = [&](std::string& out) -> bool {
-      if (inlineValue) {
-        out = *inlineValue;
-        return true;
-      }
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
+  Platform::CommandLineArgs cursor(args);
+  while (cursor.Next()) {
+    const std::string& arg = cursor.Name();
+    const bool inlineValue = cursor.HasInlineValue();
+    auto value = [&](std::string& out) { return cursor.Value(out); };
     std::string v;
     if (arg == "--help" || arg == "-h") {
       if (inlineValue) return fail("--help takes no value");
@@ -118,7 +103,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         start = colon + 1;
       }
     } else {
-      return fail("unknown argument '" + args[i] + "'");
+      return fail("unknown argument '" + cursor.Raw() + "'");
     }
   }
   if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");

@@ -4,13 +4,12 @@
 
 #include <charconv>
 
+#include "platform/engine/CommandLine.h"
+
 namespace QX::Game::Tool {
 namespace {
 
-bool ParseInt(const std::string& text, int64_t& out) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
+using Platform::ParseWholeNumber;
 
 }  // namespace
 
@@ -21,30 +20,18 @@ ViewerParseResult ParseViewerOptions(const std::vector<std::string>& args) {
     result.error = std::move(why);
     return result;
   };
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::optional<std::string> inlineValue;
-    if (arg.rfind("--", 0) == 0)
-      if (size_t eq = arg.find('='); eq != std::string::npos) {
-        inlineValue = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
-      }
-    auto value = [&](std::string& out) {
-      if (inlineValue) {
-        out = *inlineValue;
-        return true;
-      }
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
+  Platform::CommandLineArgs cursor(args);
+  while (cursor.Next()) {
+    const std::string& arg = cursor.Name();
+    const bool inlineValue = cursor.HasInlineValue();
+    auto value = [&](std::string& out) { return cursor.Value(out); };
     std::string v;
     if (arg == "--help" || arg == "-h") {
       if (inlineValue) return fail("--help takes no value");
       o.help = true;
     } else if (arg == "--port") {
       int64_t p = 0;
-      if (!value(v) || !ParseInt(v, p) || p < 0 || p > 65535) return fail("--port needs a port from 0 to 65535");
+      if (!value(v) || !ParseWholeNumber(v, p) || p < 0 || p > 65535) return fail("--port needs a port from 0 to 65535");
       o.port = static_cast<int>(p);
     } else if (arg == "--bind") {
       in_addr a{};
@@ -59,10 +46,10 @@ ViewerParseResult ParseViewerOptions(const std::vector<std::string>& args) {
       o.pngFolder = v;
     } else if (arg == "--frames") {
       int64_t n = 0;
-      if (!value(v) || !ParseInt(v, n) || n < 1) return fail("--frames needs a whole number of frames, 1 or more");
+      if (!value(v) || !ParseWholeNumber(v, n) || n < 1) return fail("--frames needs a whole number of frames, 1 or more");
       o.frames = n;
     } else {
-      return fail("unknown argument '" + args[i] + "' (see --help)");
+      return fail("unknown argument '" + cursor.Raw() + "' (see --help)");
     }
   }
   return result;
