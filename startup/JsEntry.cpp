@@ -93,6 +93,8 @@ Platform::Routine JsEntry::StartRoutine() {
     Platform::ScriptEnvOptions options;
     options.debugPort = debugPort;
     options.name = "main";
+    // V8's code cache of the modules, outside the script tree: a second start skips their compile.
+    options.codeCacheDir = data + "/cache/scripts";
     jsEnv = std::make_shared<Platform::ScriptEnv>(m_JavascriptLoader, std::move(options));
     if (waitDebug) {
       // Said out loud: a wait with no debugger in sight looks like a hang otherwise.

@@ -181,7 +181,7 @@ class OverloadSet final : public Callable {
     display = std::move(name);
   }
   static void Call(const v8::FunctionCallbackInfo<v8::Value>& info) {
-    static_cast<OverloadSet*>(info.Data().As<v8::External>()->Value())->Invoke(info);
+    static_cast<OverloadSet*>(CallableSlots::Of(info.Data()))->Invoke(info);
   }
   void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) override {
     Callable* best = nullptr;
@@ -371,7 +371,16 @@ v8::Local<v8::FunctionTemplate> Binder::FunctionFor(Member& member, v8::Local<v8
     m_overloadSets.push_back(std::make_unique<OverloadSet>(std::move(candidates), display, this));
     target = m_overloadSets.back().get();
   }
-  return v8::FunctionTemplate::New(isolate, target->Trampoline(), v8::External::New(isolate, target), signature);
+#if GH_V8_FAST_API
+  // A method of plain numbers also gets its fast function (optimised callers use it).
+  const v8::CFunction* fast = member.overloads.size() == 1 ? target->FastFunction() : nullptr;
+  // (V8 takes fast functions only for functions that are no constructors.)
+  return v8::FunctionTemplate::New(isolate, target->Trampoline(), target->Data(isolate), signature, 0,
+                                   fast ? v8::ConstructorBehavior::kThrow : v8::ConstructorBehavior::kAllow,
+                                   v8::SideEffectType::kHasSideEffect, fast);
+#else
+  return v8::FunctionTemplate::New(isolate, target->Trampoline(), target->Data(isolate), signature);
+#endif
 }
 
 void Binder::BuildTemplate(ClassData& data) {
@@ -384,7 +393,7 @@ void Binder::BuildTemplate(ClassData& data) {
   // Instance members accept only instances of this class (or of derived ones): V8 checks it.
   v8::Local<v8::Signature> signature = v8::Signature::New(isolate, tmpl);
   auto accessor = [&](Callable* c) {
-    return c ? v8::FunctionTemplate::New(isolate, c->Trampoline(), v8::External::New(isolate, c),
+    return c ? v8::FunctionTemplate::New(isolate, c->Trampoline(), c->Data(isolate),
                                          c->isInstance ? signature : v8::Local<v8::Signature>())
              : v8::Local<v8::FunctionTemplate>();
   };
@@ -564,8 +573,7 @@ v8::Local<v8::Value> Binder::NewHostFunction(std::unique_ptr<Callable> callable)
   v8::Isolate* isolate = m_env.Isolate();
   auto* hf = new HostFunction{std::move(callable), {}, this};
   v8::Local<v8::Function> fn =
-      v8::Function::New(m_env.Context(), hf->callable->Trampoline(), v8::External::New(isolate, hf->callable.get()))
-          .ToLocalChecked();
+      v8::Function::New(m_env.Context(), hf->callable->Trampoline(), hf->callable->Data(isolate)).ToLocalChecked();
   hf->fn.Reset(isolate, fn);
   hf->fn.SetWeak(
       hf,

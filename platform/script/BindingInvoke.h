@@ -8,7 +8,9 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "platform/script/FastCall.h"
 #include "platform/script/ScriptConvert.h"
 
 namespace Platform::detail {
@@ -160,9 +162,44 @@ std::string SignatureName<R(A...)>::Get(const Binder* b) {
 
 // --- callables -------------------------------------------------------------------------------------
 
+class Callable;
+
+// Every callable by a small index, which its function's data holds as a small integer: a trampoline
+// reads it from the data without calling into V8 (an External's pointer takes a call). Main thread
+// only; a slot is reused once its callable is gone.
+struct CallableSlots {
+  static inline std::vector<Callable*> table;
+  static inline std::vector<int32_t> freeSlots;
+  static int32_t Add(Callable* c) {
+    if (!freeSlots.empty()) {
+      int32_t slot = freeSlots.back();
+      freeSlots.pop_back();
+      table[static_cast<size_t>(slot)] = c;
+      return slot;
+    }
+    table.push_back(c);
+    return static_cast<int32_t>(table.size() - 1);
+  }
+  static void Remove(int32_t slot) {
+    table[static_cast<size_t>(slot)] = nullptr;
+    freeSlots.push_back(slot);
+  }
+  // The callable whose slot a function's data holds.
+  static Callable* Of(v8::Local<v8::Value> data) {
+    int32_t slot;
+    SmiOf(data, slot);
+    return table[static_cast<size_t>(slot)];
+  }
+};
+
 class Callable {
  public:
-  virtual ~Callable() = default;
+  Callable() : slot(CallableSlots::Add(this)) {}
+  virtual ~Callable() { CallableSlots::Remove(slot); }
+  Callable(const Callable&) = delete;
+  Callable& operator=(const Callable&) = delete;
+  // The function data that names this callable (its slot as a small integer).
+  v8::Local<v8::Value> Data(v8::Isolate* isolate) const { return v8::Integer::New(isolate, slot); }
   virtual void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) = 0;
   // 0 when the arguments cannot be passed; otherwise higher is a closer fit.
   virtual int Score(const v8::FunctionCallbackInfo<v8::Value>& info) const = 0;
@@ -176,7 +213,12 @@ class Callable {
   virtual v8::FunctionCallback Trampoline() const = 0;
   // Bit i set: parameter i (from 0) is a box { value }.
   virtual uint32_t BoxMask() const = 0;
+#if GH_V8_FAST_API
+  // The fast function of a method of plain numbers, or null.
+  virtual const v8::CFunction* FastFunction() const { return nullptr; }
+#endif
 
+  const int32_t slot;
   int arity = 0;
   uint32_t outMask = 0;     // the box parameters that are out parameters (Platform::Out)
   bool isInstance = false;  // an instance member: its template carries the class's signature
@@ -319,7 +361,7 @@ template <class T>
 
 template <class T>
 inline T* UnwrapThis(const v8::FunctionCallbackInfo<v8::Value>& info, int typeId, const std::string& display) {
-  auto* r = static_cast<WrapperRecord*>(info.Holder()->GetAlignedPointerFromInternalField(0));
+  auto* r = static_cast<WrapperRecord*>(WrapperField(info.Holder(), 0));
   if (r && r->typeId == typeId && !r->checkAlive) return static_cast<T*>(r->ptr);
   return UnwrapThisSlow<T>(r, display);
 }
@@ -334,7 +376,7 @@ class ArgsCallable : public Callable {
     display = std::move(name);
   }
   static void Call(const v8::FunctionCallbackInfo<v8::Value>& info) {
-    static_cast<Self*>(info.Data().As<v8::External>()->Value())->Invoke(info);
+    static_cast<Self*>(CallableSlots::Of(info.Data()))->Invoke(info);
   }
   int Score(const v8::FunctionCallbackInfo<v8::Value>& info) const override {
     return ArgPack<A...>::Score(info, std::index_sequence_for<A...>{});
@@ -359,6 +401,10 @@ class MethodCallable<T, F, R, TypeList<A...>> final
   }
   void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) override {
     try {
+      if constexpr (kFastCall<R, A...>) {
+        std::exception_ptr fastError;
+        if (FastCallError::Take(this, fastError)) std::rethrow_exception(fastError);
+      }
       T* self = UnwrapThis<T>(info, m_typeId, this->display);
       CallBody<R, A...>::Run(info, this->display, this->outMask, [&](auto&&... p) -> decltype(auto) {
         return CallWithSelf<T>(m_fn, self, std::forward<decltype(p)>(p)...);
@@ -368,6 +414,40 @@ class MethodCallable<T, F, R, TypeList<A...>> final
     }
   }
   std::string Result(const Binder* b) const override { return ReturnTraits<R>::Name(b); }
+
+#if GH_V8_FAST_API
+  const v8::CFunction* FastFunction() const override {
+    if constexpr (kFastCall<R, A...>) {
+      static const v8::CFunction fast(reinterpret_cast<const void*>(&Fast), FastSignature<R, A...>::Info());
+      return &fast;
+    }
+    return nullptr;
+  }
+  // Called by optimised code: the receiver passed V8's signature check, so it is a wrapper.
+  static R Fast(v8::Local<v8::Object> receiver, FastWire<A>... wire, v8::FastApiCallbackOptions& options) {
+    auto* self = static_cast<MethodCallable*>(CallableSlots::table[static_cast<size_t>(FastCallSlot(options))]);
+    auto* r = static_cast<WrapperRecord*>(WrapperField(receiver, 0));
+    std::tuple<std::remove_cvref_t<A>...> args;
+    bool ok = r && r->typeId == self->m_typeId && (!r->checkAlive || RecordAlive(r));
+    ok = ok && std::apply([&](auto&... a) { return (FastArg<A>(wire, a) && ... && true); }, args);
+    if (!ok) {
+      options.fallback = true;
+      if constexpr (!std::is_void_v<R>)
+        return R{};
+      else
+        return;
+    }
+    try {
+      return std::apply([&](auto&... a) -> R { return CallWithSelf<T>(self->m_fn, static_cast<T*>(r->ptr), a...); },
+                        args);
+    } catch (...) {
+      FastCallError::callable = self;
+      FastCallError::error = std::current_exception();
+      options.fallback = true;
+      if constexpr (!std::is_void_v<R>) return R{};
+    }
+  }
+#endif
 
  private:
   F m_fn;
@@ -383,6 +463,10 @@ class StaticCallable<F, R, TypeList<A...>> final : public ArgsCallable<StaticCal
   StaticCallable(F fn, std::string name) : ArgsCallable<StaticCallable, A...>(std::move(name)), m_fn(std::move(fn)) {}
   void Invoke(const v8::FunctionCallbackInfo<v8::Value>& info) override {
     try {
+      if constexpr (kFastCall<R, A...>) {
+        std::exception_ptr fastError;
+        if (FastCallError::Take(this, fastError)) std::rethrow_exception(fastError);
+      }
       CallBody<R, A...>::Run(info, this->display, this->outMask,
                              [&](auto&&... p) -> decltype(auto) { return m_fn(std::forward<decltype(p)>(p)...); });
     } catch (...) {
@@ -390,6 +474,36 @@ class StaticCallable<F, R, TypeList<A...>> final : public ArgsCallable<StaticCal
     }
   }
   std::string Result(const Binder* b) const override { return ReturnTraits<R>::Name(b); }
+
+#if GH_V8_FAST_API
+  const v8::CFunction* FastFunction() const override {
+    if constexpr (kFastCall<R, A...>) {
+      static const v8::CFunction fast(reinterpret_cast<const void*>(&Fast), FastSignature<R, A...>::Info());
+      return &fast;
+    }
+    return nullptr;
+  }
+  // Called by optimised code; the receiver (the class's constructor) is not used.
+  static R Fast(v8::Local<v8::Object>, FastWire<A>... wire, v8::FastApiCallbackOptions& options) {
+    auto* self = static_cast<StaticCallable*>(CallableSlots::table[static_cast<size_t>(FastCallSlot(options))]);
+    std::tuple<std::remove_cvref_t<A>...> args;
+    if (!std::apply([&](auto&... a) { return (FastArg<A>(wire, a) && ... && true); }, args)) {
+      options.fallback = true;
+      if constexpr (!std::is_void_v<R>)
+        return R{};
+      else
+        return;
+    }
+    try {
+      return std::apply([&](auto&... a) -> R { return self->m_fn(a...); }, args);
+    } catch (...) {
+      FastCallError::callable = self;
+      FastCallError::error = std::current_exception();
+      options.fallback = true;
+      if constexpr (!std::is_void_v<R>) return R{};
+    }
+  }
+#endif
 
  private:
   F m_fn;

@@ -64,6 +64,26 @@ struct alignas(8) WrapperTag {
 extern WrapperTag kWrapperTag;
 extern WrapperTag kEventTag;
 
+// Internal field `index` of one of our wrappers, read as V8's inline API reads the field of a plain
+// API object, without first asking V8 (out of line) whether the object can have fields.
+// REQUIRES: `obj` is an instance of a bound class's template: V8 checked the receiver of an instance
+// member against the class's signature.
+inline void* WrapperField(v8::Local<v8::Object> obj, int index) {
+#if defined(V8_ENABLE_CHECKS)
+  return obj->GetAlignedPointerFromInternalField(index);
+#else
+  using A = v8::internal::Address;
+  using I = v8::internal::Internals;
+  A o = *reinterpret_cast<A*>(*obj);
+  int offset = I::kJSObjectHeaderSize + I::kEmbedderDataSlotSize * index;
+#ifdef V8_SANDBOXED_EXTERNAL_POINTERS
+  offset += I::kEmbedderDataSlotRawPayloadOffset;
+#endif
+  return reinterpret_cast<void*>(
+      I::ReadExternalPointerField(I::GetIsolateForSandbox(o), o, offset, v8::internal::kEmbedderDataSlotPayloadTag));
+#endif
+}
+
 inline WrapperRecord* RecordOf(v8::Local<v8::Value> value) {
   if (!value->IsObject()) return nullptr;
   v8::Local<v8::Object> obj = value.As<v8::Object>();

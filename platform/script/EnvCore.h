@@ -107,13 +107,15 @@ class EnvCore {
   static constexpr uint32_t kIsolateSlot = 0;
   static EnvCore* From(v8::Isolate* isolate) { return static_cast<EnvCore*>(isolate->GetData(kIsolateSlot)); }
 
-  EnvCore(ScriptEnv* owner, std::shared_ptr<ModuleLoader> loader, std::string name, std::function<double()> clockMs);
+  EnvCore(ScriptEnv* owner, std::shared_ptr<ModuleLoader> loader, std::string name, std::function<double()> clockMs,
+          std::string codeCacheDir = {});
   ~EnvCore();
 
   v8::Isolate* Isolate() const { return m_isolate; }
   v8::Local<v8::Context> Context() const { return m_context.Get(m_isolate); }
   bool Alive() const { return m_alive; }
   const std::string& Name() const { return m_name; }
+  const std::string& CodeCacheDir() const { return m_codeCacheDir; }
   ScriptEnv* Owner() const { return m_owner; }
   ModuleLoader& Loader() const { return *m_loader; }
   Binder& GetBinder() const { return *m_binder; }
@@ -177,6 +179,7 @@ class EnvCore {
   ScriptEnv* m_owner;
   std::shared_ptr<ModuleLoader> m_loader;
   std::string m_name;
+  std::string m_codeCacheDir;
   std::function<double()> m_clockMs;
   v8::ArrayBuffer::Allocator* m_allocator = nullptr;
   v8::Isolate* m_isolate = nullptr;
@@ -211,6 +214,8 @@ inline void Discard(T&&) {}
 
 // The process's V8 platform (V8 is initialised on first use and stays for the process).
 v8::Platform* RuntimePlatform();
+// The flags V8 runs with in this process.
+const std::vector<const char*>& EngineFlags();
 
 // UTF-8 text of a value (String(value)); empty when conversion throws.
 std::string ToUtf8(v8::Isolate* isolate, v8::Local<v8::Value> value);

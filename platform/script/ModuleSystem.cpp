@@ -29,7 +29,7 @@ void ReturnNamespace(const v8::FunctionCallbackInfo<v8::Value>& info) { info.Get
 
 }  // namespace
 
-ModuleSystem::ModuleSystem(EnvCore& env) : m_env(env) {}
+ModuleSystem::ModuleSystem(EnvCore& env) : m_env(env), m_codeCache(env.CodeCacheDir()) {}
 ModuleSystem::~ModuleSystem() { Dispose(); }
 
 void ModuleSystem::Install(v8::Local<v8::Context> context) {
@@ -43,16 +43,20 @@ void ModuleSystem::Install(v8::Local<v8::Context> context) {
 }
 
 void ModuleSystem::Dispose() {
+  m_cjsToCache.clear();
   m_es.clear();
   m_cjsLoaded.clear();
   m_byHash.clear();
   m_pathOfDebug.clear();
   m_cjsCache.Reset();
+  m_requireFactory.Reset();
   m_exportsKey.Reset();
   m_loadedKey.Reset();
 }
 
 void ModuleSystem::ClearCache() {
+  SaveCodeCache();
+  m_cjsToCache.clear();
   m_es.clear();
   m_cjsLoaded.clear();
   m_byHash.clear();
@@ -130,10 +134,23 @@ ModuleSystem::Record* ModuleSystem::Load(const std::string& path) {
     std::string text = ReadText(path, record->debugPath);
     v8::ScriptOrigin origin(isolate, Str(isolate, record->debugPath), 0, 0, false, -1, v8::Local<v8::Value>(), false,
                             false, true);
-    v8::ScriptCompiler::Source source(Str(isolate, text), origin);
+    const std::vector<uint8_t>* cached = nullptr;
+    if (m_codeCache.Enabled()) {
+      record->cacheKey = CodeCache::KeyOf(CodeCache::Kind::EsModule, text);
+      cached = m_codeCache.Find(record->cacheKey);
+    }
+    v8::ScriptCompiler::Source source(
+        Str(isolate, text), origin,
+        cached ? new v8::ScriptCompiler::CachedData(cached->data(), static_cast<int>(cached->size())) : nullptr);
     v8::TryCatch tryCatch(isolate);
-    if (!v8::ScriptCompiler::CompileModule(isolate, &source).ToLocal(&module))
+    if (!v8::ScriptCompiler::CompileModule(
+             isolate, &source, cached ? v8::ScriptCompiler::kConsumeCodeCache : v8::ScriptCompiler::kNoCompileOptions)
+             .ToLocal(&module))
       throw m_env.CompileError(tryCatch, record->debugPath);
+    if (cached && source.GetCachedData()->rejected) m_codeCache.Drop(record->cacheKey);
+    if (cached && !source.GetCachedData()->rejected) ++m_codeCache.GetStats().hits;
+    record->makeCache = m_codeCache.Enabled() && (!cached || source.GetCachedData()->rejected);
+    if (record->makeCache) ++m_codeCache.GetStats().compiled;
   } else {
     // CommonJS and JSON modules imported from ES modules: the value of `require` as the default
     // export, and its own enumerable keys as named exports.
@@ -273,15 +290,37 @@ void ModuleSystem::ImportMeta(v8::Local<v8::Context> context, v8::Local<v8::Modu
 
 // --- CommonJS --------------------------------------------------------------------------------------
 
+// Each module's `require` is a script closure over the module's path and two host functions made once
+// per environment: no new host functions per module.
+constexpr std::string_view kRequireFactory = R"JS(
+  (hostRequire, hostResolve, cache) => (referrer) => {
+    const require = function require(id) { return hostRequire(id, referrer); };
+    require.resolve = function resolve(id) { return hostResolve(id, referrer); };
+    require.cache = cache;
+    return require;
+  })JS";
+
 v8::Local<v8::Function> ModuleSystem::MakeRequire(const std::string& referrer) {
   v8::Isolate* isolate = m_env.Isolate();
   v8::Local<v8::Context> context = m_env.Context();
-  v8::Local<v8::String> from = Str(isolate, referrer);
-  v8::Local<v8::Function> require = v8::Function::New(context, &RequireCallback, from).ToLocalChecked();
-  v8::Local<v8::Function> resolve = v8::Function::New(context, &RequireResolveCallback, from).ToLocalChecked();
-  Discard(require->Set(context, Str(isolate, "cache"), m_cjsCache.Get(isolate)));
-  Discard(require->Set(context, Str(isolate, "resolve"), resolve));
-  return require;
+  if (m_requireFactory.IsEmpty()) {
+    v8::TryCatch tryCatch(isolate);
+    v8::Local<v8::Script> script;
+    v8::Local<v8::Value> outer, factory;
+    v8::Local<v8::Value> hosts[] = {v8::Function::New(context, &RequireCallback).ToLocalChecked(),
+                                    v8::Function::New(context, &RequireResolveCallback).ToLocalChecked(),
+                                    m_cjsCache.Get(isolate)};
+    if (!v8::Script::Compile(context, Str(isolate, kRequireFactory)).ToLocal(&script) ||
+        !script->Run(context).ToLocal(&outer) ||
+        !outer.As<v8::Function>()->Call(context, v8::Undefined(isolate), 3, hosts).ToLocal(&factory))
+      m_env.ThrowError(tryCatch);
+    m_requireFactory.Reset(isolate, factory.As<v8::Function>());
+  }
+  v8::TryCatch tryCatch(isolate);
+  v8::Local<v8::Value> from = Str(isolate, referrer), require;
+  if (!m_requireFactory.Get(isolate)->Call(context, v8::Undefined(isolate), 1, &from).ToLocal(&require))
+    m_env.ThrowError(tryCatch);
+  return require.As<v8::Function>();
 }
 
 void ModuleSystem::RequireCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
@@ -290,7 +329,7 @@ void ModuleSystem::RequireCallback(const v8::FunctionCallbackInfo<v8::Value>& in
   try {
     if (!info[0]->IsString()) throw ScriptTypeError("require: the module name must be a string");
     ModuleSystem& self = env->Modules();
-    std::string path = self.Resolve(ToUtf8(isolate, info[0]), ToUtf8(isolate, info.Data()));
+    std::string path = self.Resolve(ToUtf8(isolate, info[0]), ToUtf8(isolate, info[1]));
     info.GetReturnValue().Set(self.Require(path));
   } catch (...) {
     env->ThrowToScript(std::current_exception());
@@ -301,7 +340,7 @@ void ModuleSystem::RequireResolveCallback(const v8::FunctionCallbackInfo<v8::Val
   v8::Isolate* isolate = info.GetIsolate();
   EnvCore* env = EnvCore::From(isolate);
   try {
-    std::string path = env->Modules().Resolve(ToUtf8(isolate, info[0]), ToUtf8(isolate, info.Data()));
+    std::string path = env->Modules().Resolve(ToUtf8(isolate, info[0]), ToUtf8(isolate, info[1]));
     info.GetReturnValue().Set(Str(isolate, path));
   } catch (...) {
     env->ThrowToScript(std::current_exception());
@@ -353,12 +392,29 @@ v8::Local<v8::Value> ModuleSystem::LoadCommonJs(const std::string& path, v8::Loc
   }
   m_pathOfDebug[debugPath] = path;
   v8::ScriptOrigin origin(isolate, Str(isolate, debugPath));
-  v8::ScriptCompiler::Source source(Str(isolate, text), origin);
+  CodeCache::Key key{};
+  const std::vector<uint8_t>* cached = nullptr;
+  if (m_codeCache.Enabled()) {
+    key = CodeCache::KeyOf(CodeCache::Kind::CommonJs, text);
+    cached = m_codeCache.Find(key);
+  }
+  v8::ScriptCompiler::Source source(
+      Str(isolate, text), origin,
+      cached ? new v8::ScriptCompiler::CachedData(cached->data(), static_cast<int>(cached->size())) : nullptr);
   v8::Local<v8::String> params[] = {exportsKey, Str(isolate, "require"), Str(isolate, "module"),
                                     Str(isolate, "__filename"), Str(isolate, "__dirname")};
   v8::Local<v8::Function> fn;
-  if (!v8::ScriptCompiler::CompileFunction(context, &source, 5, params).ToLocal(&fn))
+  if (!v8::ScriptCompiler::CompileFunction(
+           context, &source, 5, params, 0, nullptr,
+           cached ? v8::ScriptCompiler::kConsumeCodeCache : v8::ScriptCompiler::kNoCompileOptions)
+           .ToLocal(&fn))
     throw m_env.CompileError(tryCatch, debugPath);
+  if (cached && source.GetCachedData()->rejected) m_codeCache.Drop(key);
+  if (cached && !source.GetCachedData()->rejected) ++m_codeCache.GetStats().hits;
+  if (m_codeCache.Enabled() && (!cached || source.GetCachedData()->rejected)) {
+    m_cjsToCache.emplace_back(key, v8::Global<v8::Function>(isolate, fn));
+    ++m_codeCache.GetStats().compiled;
+  }
   v8::Local<v8::Value> exports;
   if (!module->Get(context, exportsKey).ToLocal(&exports)) m_env.ThrowError(tryCatch);
   v8::Local<v8::Value> args[] = {exports, MakeRequire(path), module, Str(isolate, path),
@@ -367,6 +423,29 @@ v8::Local<v8::Value> ModuleSystem::LoadCommonJs(const std::string& path, v8::Loc
   if (!fn->Call(context, exports, 5, args).ToLocal(&ignored)) m_env.ThrowError(tryCatch);
   if (!module->Get(context, exportsKey).ToLocal(&exports)) m_env.ThrowError(tryCatch);
   return exports;
+}
+
+// --- code cache ------------------------------------------------------------------------------------
+
+void ModuleSystem::SaveCodeCache() {
+  if (!m_codeCache.Enabled() || !m_env.Isolate()) return;
+  v8::Isolate* isolate = m_env.Isolate();
+  v8::HandleScope handles(isolate);
+  auto put = [&](const CodeCache::Key& key, v8::ScriptCompiler::CachedData* data) {
+    if (!data) return;
+    std::unique_ptr<v8::ScriptCompiler::CachedData> owned(data);
+    m_codeCache.Put(key, std::vector<uint8_t>(data->data, data->data + data->length));
+  };
+  for (auto& [path, record] : m_es) {
+    if (!record->makeCache || record->module.IsEmpty()) continue;
+    v8::Local<v8::Module> module = record->module.Get(isolate);
+    if (module->GetStatus() == v8::Module::kErrored || module->IsSyntheticModule()) continue;
+    put(record->cacheKey, v8::ScriptCompiler::CreateCodeCache(module->GetUnboundModuleScript()));
+    record->makeCache = false;
+  }
+  for (auto& [key, fn] : m_cjsToCache) put(key, v8::ScriptCompiler::CreateCodeCacheForFunction(fn.Get(isolate)));
+  m_cjsToCache.clear();
+  m_codeCache.Save();
 }
 
 }  // namespace Platform::detail

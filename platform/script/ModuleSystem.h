@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/script/CodeCache.h"
+
 namespace Platform::detail {
 
 class EnvCore;
@@ -25,6 +27,9 @@ class ModuleSystem {
   v8::Local<v8::Value> Execute(const std::string& path);
   void ClearCache();
   void Dispose();
+  // The code of every module compiled from source in this environment goes to the code cache, with
+  // the functions compiled while it ran; then the cache is written.
+  void SaveCodeCache();
 
   // Module path of a script or module resource name ("" for chunks and unknown names).
   std::string PathOfResource(v8::Local<v8::Value> resourceName) const;
@@ -35,11 +40,14 @@ class ModuleSystem {
   v8::Local<v8::Function> MakeRequire(const std::string& referrer);
 
   size_t CachedEsModules() const { return m_es.size(); }
+  CodeCache& GetCodeCache() { return m_codeCache; }
 
  private:
   struct Record {
     std::string path;
     std::string debugPath;
+    CodeCache::Key cacheKey{};
+    bool makeCache = false;  // compiled from source: its code goes to the cache
     v8::Global<v8::Module> module;
     v8::Global<v8::Value> exports;  // synthetic modules (CommonJS, JSON): their default export
     std::vector<std::string> exportNames;
@@ -71,6 +79,9 @@ class ModuleSystem {
   std::unordered_map<std::string, std::string> m_pathOfDebug;
   std::unordered_set<std::string> m_cjsLoaded;  // CommonJS and JSON modules required once
   v8::Global<v8::Object> m_cjsCache;
+  v8::Global<v8::Function> m_requireFactory;
+  CodeCache m_codeCache;
+  std::vector<std::pair<CodeCache::Key, v8::Global<v8::Function>>> m_cjsToCache;
   v8::Global<v8::String> m_exportsKey, m_loadedKey;
 };
 

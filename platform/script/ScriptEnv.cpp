@@ -17,11 +17,25 @@ namespace detail {
 namespace {
 std::atomic<int> g_liveEnvs{0};
 
+#if GH_V8_FAST_API
+// Optimised code calls the fast functions of plain numeric methods directly.
+constexpr const char* kEngineFlags[] = {"--turbo-fast-api-calls"};
+#else
+constexpr const char* kEngineFlags[] = {"--no-turbo-fast-api-calls"};
+#endif
+
 }  // namespace
+
+const std::vector<const char*>& EngineFlags() {
+  static const std::vector<const char*> flags(std::begin(kEngineFlags), std::end(kEngineFlags));
+  return flags;
+}
 
 v8::Platform* RuntimePlatform() {
   // V8 is initialised once per process and never torn down: environments come and go, the engine stays.
   static v8::Platform* platform = [] {
+    // The engine's flags, set once before V8 starts (code caches are valid only for the same flags).
+    for (const char* flag : kEngineFlags) v8::V8::SetFlagsFromString(flag);
     v8::Platform* p = v8::platform::NewDefaultPlatform().release();
     v8::V8::InitializePlatform(p);
     v8::V8::Initialize();
@@ -92,8 +106,12 @@ CallScope::~CallScope() {
 // --- EnvCore -----------------------------------------------------------------------------------
 
 EnvCore::EnvCore(ScriptEnv* owner, std::shared_ptr<ModuleLoader> loader, std::string name,
-                 std::function<double()> clockMs)
-    : m_owner(owner), m_loader(std::move(loader)), m_name(std::move(name)), m_clockMs(std::move(clockMs)) {
+                 std::function<double()> clockMs, std::string codeCacheDir)
+    : m_owner(owner),
+      m_loader(std::move(loader)),
+      m_name(std::move(name)),
+      m_codeCacheDir(std::move(codeCacheDir)),
+      m_clockMs(std::move(clockMs)) {
   if (!m_loader) throw std::invalid_argument("ScriptEnv: a module loader is required");
   if (!m_clockMs) {
     m_clockMs = [start = std::chrono::steady_clock::now()] {
@@ -154,6 +172,7 @@ void EnvCore::Dispose() {
     v8::HandleScope handles(m_isolate);
     v8::Context::Scope contextScope(Context());
     if (m_inspector) m_inspector->Stop();
+    if (m_modules) m_modules->SaveCodeCache();
     m_alive = false;
     // Wrappers drop their owners first: host objects destroyed now may still release callbacks.
     if (m_binder) m_binder->Clear();
@@ -407,7 +426,8 @@ ScriptEnv::ScriptEnv(std::shared_ptr<ModuleLoader> loader, int debugPort)
       }()) {}
 
 ScriptEnv::ScriptEnv(std::shared_ptr<ModuleLoader> loader, ScriptEnvOptions options) {
-  m_core = std::make_shared<detail::EnvCore>(this, std::move(loader), options.name, options.clockMs);
+  m_core =
+      std::make_shared<detail::EnvCore>(this, std::move(loader), options.name, options.clockMs, options.codeCacheDir);
   m_core->Start(options.debugPort);
   try {
     ScriptScope scope(*this);

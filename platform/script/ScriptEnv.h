@@ -34,6 +34,9 @@ struct ScriptEnvOptions {
   std::vector<BindingFunction> bindings;
   // Whether to run ScriptBindings::All() first.
   bool globalBindings = true;
+  // A folder of its own (never the script tree) for V8's code cache of the modules: empty, none. A
+  // second environment with the same folder deserialises what the first compiled (CodeCache.h).
+  std::string codeCacheDir;
 };
 
 // The asynchronous wait for a debugger: it ends when an attached debugger sends

@@ -57,7 +57,7 @@ class ScriptInspector final : public v8_inspector::V8InspectorClient {
   std::vector<std::unique_ptr<Session>> m_closed;  // deleted once no dispatch is on the stack
   std::vector<std::shared_ptr<DebuggerWait>> m_waits;
   int m_dispatchDepth = 0;
-  Session* m_dispatching = nullptr;  // the session whose message is being dispatched
+  Session* m_dispatching = nullptr;   // the session whose message is being dispatched
   std::optional<int> m_breakOnStart;  // the session that ended the host's wait, until a module runs
   bool m_paused = false;
   bool m_quitPause = false;

@@ -194,6 +194,47 @@ TEST_F(BinderTest, OutMarksOnlyBoxParameters) {
   EXPECT_NE(listing.find("method Swap(ref string, ref string)"), std::string::npos) << listing;
 }
 
+// Optimised code calls plain numeric methods through V8's fast calls: the rules of the regular path
+// hold (ranges, fractions, destroyed objects), and a C++ exception runs the method once.
+TEST_F(BinderTest, FastCallsKeepTheRulesOfTheRegularPath) {
+  RunJs(*env, R"JS(
+    const W = host.Sample.Widget;
+    const w = new W(1);
+    function add(o, x) { return o.Add(x); }
+    function counted(o, x) { return o.Counted(x); }
+    for (let i = 0; i < 200000; ++i) { add(w, i & 1023); counted(w, i & 511); }
+    eq(add(w, 41), 42);
+    eq(add(w, 2.7), 3, 'a fraction is cut toward zero');
+    eq(add(w, -2147483648), -2147483647);
+    for (const bad of [2 ** 31, -(2 ** 31) - 1, NaN, Infinity])
+      throws(() => add(w, bad), /is not a valid int32/, String(bad));
+    throws(() => add(w, 'x'), /expected int32, got string/);
+    const before = W.countedCalls;
+    const e = throws(() => counted(w, 777), /^counted 777$/);
+    eq(e instanceof Error, true);
+    eq(W.countedCalls - before, 1, 'the method ran once');
+    eq(counted(w, 5), 5);
+    w.Destroy();
+    throws(() => add(w, 1), /Sample\.Widget has been destroyed/);
+    throws(() => W.prototype.Add.call({}, 1), /Illegal invocation/);
+  )JS");
+}
+
+// The binding layer reads its wrappers' fields inline; V8's own accessor must agree.
+TEST_F(BinderTest, TheInlineFieldReadMatchesV8s) {
+  Platform::ScriptScope scope(*env);
+  v8::Local<v8::Value> made;
+  ASSERT_TRUE(
+      v8::Script::Compile(scope.Context(), Platform::detail::NewString(env->Isolate(), "new host.Sample.Widget(3)"))
+          .ToLocalChecked()
+          ->Run(scope.Context())
+          .ToLocal(&made));
+  v8::Local<v8::Object> obj = made.As<v8::Object>();
+  for (int i = 0; i < Platform::detail::kWrapperFields; ++i)
+    EXPECT_EQ(Platform::detail::WrapperField(obj, i), obj->GetAlignedPointerFromInternalField(i));
+  EXPECT_EQ(Platform::detail::WrapperField(obj, 1), &Platform::detail::kWrapperTag);
+}
+
 // A subscription belongs to the C++ object: a wrapper collected and made anew removes what the old
 // one added.
 TEST_F(BinderTest, EventSubscriptionsOutliveTheirWrapper) {

@@ -52,6 +52,12 @@ int32_t Widget::Sum(const std::vector<int32_t>& values) const {
 
 void Widget::Throw(const std::string& message) const { throw std::runtime_error(message); }
 
+int32_t Widget::Counted(int32_t x) const {
+  ++countedCalls;
+  if (x == 777) throw std::runtime_error("counted 777");
+  return x;
+}
+
 void Widget::SetSize(int32_t size) {
   if (size < 0) throw std::out_of_range("size must not be negative");
   m_size = size;
@@ -75,6 +81,8 @@ void BindTestWidget(Platform::Binder& binder) {
       .Constructor<int32_t>()
       .Constructor<std::string, int32_t>()
       .Method("Add", &Widget::Add)
+      .Method("Counted", &Widget::Counted)
+      .ReadonlyStaticProperty("countedCalls", [] { return Widget::countedCalls; })
       .Method("Describe", static_cast<std::string (Widget::*)(int32_t) const>(&Widget::Describe))
       .Method("Describe", static_cast<std::string (Widget::*)(const std::string&) const>(&Widget::Describe))
       .Method("Describe", static_cast<std::string (Widget::*)(const Widget&) const>(&Widget::Describe))

@@ -42,6 +42,9 @@ class Widget : public Base {
   std::string Kind() const override { return "widget"; }
 
   int32_t Add(int32_t x) const { return id + x; }
+  // Counts its calls and throws for 777 (plain numbers: reached through V8's fast calls).
+  static inline int32_t countedCalls = 0;
+  int32_t Counted(int32_t x) const;
   std::string Describe(int32_t v) const { return "int " + std::to_string(v); }
   std::string Describe(const std::string& v) const { return "string " + v; }
   std::string Describe(const Widget& w) const { return "widget " + std::to_string(w.id); }
