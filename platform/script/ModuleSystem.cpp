@@ -5,6 +5,7 @@
 #include "platform/script/EnvCore.h"
 #include "platform/script/ModuleLoader.h"
 #include "platform/script/ModulePath.h"
+#include "platform/script/ScriptInspector.h"
 
 namespace Platform::detail {
 
@@ -40,6 +41,10 @@ void ModuleSystem::Install(v8::Local<v8::Context> context) {
   m_exportsKey.Reset(isolate, Str(isolate, "exports"));
   m_loadedKey.Reset(isolate, Str(isolate, "loaded"));
   Discard(context->Global()->Set(context, Str(isolate, "require"), MakeRequire("")));
+}
+
+void ModuleSystem::BeforeModuleCode() {
+  if (ScriptInspector* inspector = m_env.Inspector()) inspector->BeforeModuleRun();
 }
 
 void ModuleSystem::Dispose() {
@@ -226,6 +231,7 @@ v8::Local<v8::Promise> ModuleSystem::Evaluate(Record* record) {
       module->InstantiateModule(context, &ResolveCallback).IsNothing())
     m_env.ThrowError(tryCatch);
   v8::Local<v8::Value> result;
+  BeforeModuleCode();
   if (!module->Evaluate(context).ToLocal(&result)) m_env.ThrowError(tryCatch);
   if (result->IsPromise()) return result.As<v8::Promise>();
   v8::Local<v8::Promise::Resolver> resolver = v8::Promise::Resolver::New(context).ToLocalChecked();
@@ -310,7 +316,8 @@ v8::Local<v8::Function> ModuleSystem::MakeRequire(const std::string& referrer) {
     v8::Local<v8::Value> hosts[] = {v8::Function::New(context, &RequireCallback).ToLocalChecked(),
                                     v8::Function::New(context, &RequireResolveCallback).ToLocalChecked(),
                                     m_cjsCache.Get(isolate)};
-    if (!v8::Script::Compile(context, Str(isolate, kRequireFactory)).ToLocal(&script) ||
+    v8::ScriptOrigin origin(isolate, Str(isolate, "gamehost:require"));
+    if (!v8::Script::Compile(context, Str(isolate, kRequireFactory), &origin).ToLocal(&script) ||
         !script->Run(context).ToLocal(&outer) ||
         !outer.As<v8::Function>()->Call(context, v8::Undefined(isolate), 3, hosts).ToLocal(&factory))
       m_env.ThrowError(tryCatch);
@@ -420,6 +427,7 @@ v8::Local<v8::Value> ModuleSystem::LoadCommonJs(const std::string& path, v8::Loc
   v8::Local<v8::Value> args[] = {exports, MakeRequire(path), module, Str(isolate, path),
                                  Str(isolate, ModulePath::DirName(path))};
   v8::Local<v8::Value> ignored;
+  BeforeModuleCode();
   if (!fn->Call(context, exports, 5, args).ToLocal(&ignored)) m_env.ThrowError(tryCatch);
   if (!module->Get(context, exportsKey).ToLocal(&exports)) m_env.ThrowError(tryCatch);
   return exports;

@@ -64,6 +64,9 @@ class ModuleSystem {
   static void RequireCallback(const v8::FunctionCallbackInfo<v8::Value>& info);
   static void RequireResolveCallback(const v8::FunctionCallbackInfo<v8::Value>& info);
 
+  // Right before a module's own code runs: a debugger the host waited for pauses on its first
+  // statement (once).
+  void BeforeModuleCode();
   std::string FindModule(const std::string& path);
   std::string ReadText(const std::string& path, std::string& debugPath);
   // Compiles (or finds) the module record of a resolved path; throws ScriptError.

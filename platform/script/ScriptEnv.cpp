@@ -472,7 +472,6 @@ ScriptScope::ScriptScope(ScriptEnv& env)
 v8::Local<v8::Value> ScriptEnv::ExecuteModuleValue(const std::string& path, const std::string& exportName) {
   v8::Isolate* isolate = Isolate();
   detail::CallScope depth(m_core.get());
-  if (auto* inspector = m_core->Inspector()) inspector->BeforeModuleRun();
   v8::Local<v8::Value> exports = m_core->Modules().Execute(path);
   if (exportName.empty()) return exports;
   v8::TryCatch tryCatch(isolate);

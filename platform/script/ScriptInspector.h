@@ -31,8 +31,8 @@ class ScriptInspector final : public v8_inspector::V8InspectorClient {
   void Poll();
   bool HasSessions() const { return !m_sessions.empty(); }
   void AddWait(std::shared_ptr<DebuggerWait> wait) { m_waits.push_back(std::move(wait)); }
-  // Called before the host runs a module: pauses on its first statement once, after a debugger the
-  // host waited for asked to run.
+  // Called right before a module's own code runs: pauses on its first statement once, after a
+  // debugger the host waited for asked to run.
   void BeforeModuleRun();
   // Shows a console call in the debugger through the engine's own console.
   void ForwardConsole(const char* method, const v8::FunctionCallbackInfo<v8::Value>& info);

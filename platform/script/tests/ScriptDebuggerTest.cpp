@@ -215,7 +215,9 @@ TEST(ScriptDebugger, CdpSessionEvaluatesBreaksAndResumesWhileTheFrameLoopIsHeld)
   json paused = pausedSeen.get_future().get();
   client.join();
   EXPECT_EQ(paused["start"]["reason"], "Break on start");
-  EXPECT_EQ(paused["start"]["callFrames"][0]["location"]["lineNumber"], 0);
+  EXPECT_EQ(paused["start"]["callFrames"][0]["location"]["scriptId"],
+            paused["params"]["callFrames"][0]["location"]["scriptId"])
+      << "the pause on start is in the module the host ran";
   EXPECT_EQ(paused["params"]["callFrames"][0]["location"]["lineNumber"], 2);
   EXPECT_EQ(paused["scriptUrl"], "file:///mem/dbg/target.mjs") << "a debug path shows as a file URL";
   EXPECT_EQ(paused["yValue"], 6);
