@@ -140,6 +140,26 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
+size_t Utf16Length(std::string_view text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size();) n += Utf8Next(text, &i) >= 0x10000 ? 2 : 1;
+  return n;
+}
+
+void AppendUtf16Prefix(std::string& out, std::string_view text, size_t units) {
+  size_t taken = 0;
+  for (size_t i = 0; i < text.size() && taken < units;) {
+    const char32_t cp = Utf8Next(text, &i);
+    const size_t width = cp >= 0x10000 ? 2 : 1;
+    if (taken + width > units) {  // only the high surrogate fits: unpaired
+      AppendUtf8(out, kReplacementChar);
+      return;
+    }
+    AppendUtf8(out, cp);
+    taken += width;
+  }
+}
+
 void AppendUtf16AsUtf8(std::string& out, const char16_t* s, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     char32_t c = s[i];

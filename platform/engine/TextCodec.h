@@ -41,6 +41,12 @@ size_t Utf8Length(std::string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 void AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t n);
 std::string Utf16ToUtf8(std::u16string_view units);
+// Number of UTF-16 code units of UTF-8 text (as Utf8ToUtf16 would give), without converting it.
+size_t Utf16Length(std::string_view text);
+// The first `units` UTF-16 code units of UTF-8 text, as UTF-8 (what Utf16ToUtf8 gives for that prefix
+// of Utf8ToUtf16(text)): a cut inside a surrogate pair ends in U+FFFD; more units than the text has
+// give the whole (sanitized) text. Appends to `out`.
+void AppendUtf16Prefix(std::string& out, std::string_view text, size_t units);
 // Each byte is the code point of the same value (ISO 8859-1, as V8's one-byte strings hold it).
 std::string Latin1ToUtf8(const uint8_t* bytes, size_t n);
 

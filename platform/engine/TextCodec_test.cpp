@@ -55,6 +55,22 @@ TEST(TextCodec, Utf16PairsAndUnpairedSurrogates) {
   EXPECT_EQ(Platform::Latin1ToUtf8(latin1, 3), "a\xC3\xA9\xC3\xBF");
 }
 
+// Length and prefixes in UTF-16 units agree with converting the whole text, cuts in pairs included.
+TEST(TextCodec, Utf16LengthAndPrefixesWithoutConverting) {
+  for (const std::string& text : {"a\xE4\xBD\xA0\xF0\x9F\x98\x80z"s, "\xC3x"s, ""s}) {
+    const std::u16string units = Platform::Utf8ToUtf16(text);
+    EXPECT_EQ(Platform::Utf16Length(text), units.size());
+    for (size_t n = 0; n <= units.size() + 2; ++n) {
+      std::string prefix = "<";
+      Platform::AppendUtf16Prefix(prefix, text, n);
+      EXPECT_EQ(prefix, "<" + Platform::Utf16ToUtf8(units.substr(0, std::min(n, units.size())))) << n;
+    }
+  }
+  std::string cut;
+  Platform::AppendUtf16Prefix(cut, "a\xF0\x9F\x98\x80", 2);
+  EXPECT_EQ(cut, "a" + R) << "half a pair is an unpaired surrogate";
+}
+
 TEST(TextCodec, SerializedUtf16AndUtf32) {
   EXPECT_EQ(Platform::DecodeUtf16Bytes("a\0\x3D\xD8\x00\xDE"s, false), "a\xF0\x9F\x98\x80");
   EXPECT_EQ(Platform::DecodeUtf16Bytes("\0a\xD8\x3D\xDE\x00"s, true), "a\xF0\x9F\x98\x80");

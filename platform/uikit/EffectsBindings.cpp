@@ -9,6 +9,7 @@
 #include "platform/uikit/Material.h"
 #include "platform/uikit/ParticleSystem.h"
 #include "platform/uikit/VertexHelper.h"
+#include "platform/uikit/WebView.h"
 
 namespace Platform {
 namespace {
@@ -261,12 +262,63 @@ void BindParticles(Binder& b) {
       .Method("Simulate", &P::Simulate);
 }
 
+void BindWebView(Binder& b) {
+  b.Enum<WebViewTransitionEdge>("Platform.WebViewTransitionEdge")
+      .Value("None", WebViewTransitionEdge::None)
+      .Value("Top", WebViewTransitionEdge::Top)
+      .Value("Left", WebViewTransitionEdge::Left)
+      .Value("Bottom", WebViewTransitionEdge::Bottom)
+      .Value("Right", WebViewTransitionEdge::Right);
+  b.Class<WebViewMessage>("Platform.WebViewMessage")
+      .ReadonlyField("rawMessage", &WebViewMessage::rawMessage)
+      .ReadonlyField("scheme", &WebViewMessage::scheme)
+      .ReadonlyField("path", &WebViewMessage::path)
+      .ReadonlyField("args", &WebViewMessage::args)
+      .StaticMethod("Parse", &WebViewMessage::Parse);
+  using W = WebView;
+  BindComponent<WebView>(b, "Platform.WebView")
+      .Field("OnPageStarted", &W::OnPageStarted)
+      .Field("OnPageFinished", &W::OnPageFinished)
+      .Field("OnMessageReceived", &W::OnMessageReceived)
+      .Field("OnPageErrorReceived", &W::OnPageErrorReceived)
+      .Method("AddShouldClose", &W::AddShouldClose)
+      .Method("RemoveShouldClose", &W::RemoveShouldClose)
+      .Property("frame", &W::GetFrame, &W::SetFrame)
+      .Property("referenceRectTransform", &W::GetReferenceRectTransform, &W::SetReferenceRectTransform)
+      .Method("Load", [](W& w, const std::string& url) { w.Load(url); })
+      .Method("Load", &W::Load)
+      .ReadonlyProperty("url", [](const W& w) { return w.GetUrl(); })
+      .ReadonlyProperty("isLoading", &W::IsLoading)
+      .ReadonlyProperty("canGoBack", &W::CanGoBack)
+      .Method("GoBack", &W::GoBack)
+      .Method("Show", [](W& w) { return w.Show(); })
+      .Method("Show", &W::Show)
+      .Method("Hide", [](W& w) { return w.Hide(); })
+      .Method("Hide", &W::Hide)
+      .ReadonlyProperty("isShowing", &W::IsShowing)
+      .ReadonlyProperty("isAnimating", &W::IsAnimating)
+      .ReadonlyProperty("alpha", &W::GetAlpha)
+      .Method("SetBackButtonEnabled", &W::SetBackButtonEnabled)
+      .Method("SetAllowFileAccessFromFileURLs", &W::SetAllowFileAccessFromFileURLs)
+      .Method("SetHorizontalScrollBarEnabled", &W::SetHorizontalScrollBarEnabled)
+      .Method("SetVerticalScrollBarEnabled", &W::SetVerticalScrollBarEnabled)
+      .Property("backgroundColor", &W::GetBackgroundColor, &W::SetBackgroundColor)
+      .Method("CleanCache", &W::CleanCache)
+      .Method("PressBackButton", &W::PressBackButton)
+      .Method("SimulatePageStarted", &W::SimulatePageStarted)
+      .Method("SimulatePageFinished", &W::SimulatePageFinished)
+      .Method("SimulatePageError", &W::SimulatePageError)
+      .Method("SimulateMessage", &W::SimulateMessage)
+      .Method("SimulateShouldClose", &W::SimulateShouldClose);
+}
+
 }  // namespace
 
 void BindUikitEffects(Binder& binder) {
   BindMaterials(binder);
   BindAnimation(binder);
   BindParticles(binder);
+  BindWebView(binder);
 }
 
 }  // namespace Platform
