@@ -9,6 +9,8 @@
 #include "ui/JumpingNumberText.h"
 #include "ui/ResourceConfigManager.h"
 #include "ui/WidgetBindings.h"
+#include "ui/SmallComponentBindings.h"
+#include "ui/shaderanims/bindings.h"
 
 namespace {
 
@@ -113,4 +115,6 @@ void RegisterUiBindings(Platform::Binder& binder) {
   BindJumpingNumberText(binder);
   BindResourceConfigManager(binder);
   RegisterWidgetBindings(binder);
+  RegisterSmallComponentBindings(binder);
+  RegisterShaderAnimBindings(binder);
 }
