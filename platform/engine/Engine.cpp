@@ -137,10 +137,9 @@ void Engine::RunPhase(FramePhase phase) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-  auto& hooks = m_hooks[static_cast<int>(phase)];
-  if (hooks.empty()) return;
-  std::vector<Hook> snapshot = hooks;
-  for (auto& h : snapshot) {
+  auto snapshot = m_hooks[static_cast<int>(phase)].Snapshot();
+  if (!snapshot) return;
+  for (auto& h : *snapshot) {
     try {
       h.fn();
     } catch (...) {
@@ -200,12 +199,12 @@ void Engine::Shutdown() {
 int64_t Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
   if (!hook) return 0;
   int64_t token = ++m_lastHookToken;
-  m_hooks[static_cast<int>(phase)].push_back({token, std::move(hook)});
+  m_hooks[static_cast<int>(phase)].Append(Hook{token, std::move(hook)});
   return token;
 }
 
 void Engine::RemovePhaseHook(int64_t token) {
-  for (auto& list : m_hooks) std::erase_if(list, [token](const Hook& h) { return h.token == token; });
+  for (auto& list : m_hooks) list.RemoveIf([token](const Hook& h) { return h.token == token; });
 }
 
 void Engine::PostToMainThread(OnceCallback<void()> job) { m_queue->Post(std::move(job)); }

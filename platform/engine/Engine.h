@@ -32,6 +32,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/OnceCallback.h"
+#include "platform/engine/SnapshotList.h"
 #include "platform/engine/ThreadChecker.h"
 
 namespace Platform {
@@ -166,7 +167,7 @@ class Engine {
     int64_t token;
     std::function<void()> fn;
   };
-  std::vector<Hook> m_hooks[kFramePhaseCount];
+  SnapshotList<Hook> m_hooks[kFramePhaseCount];
   int64_t m_lastHookToken = 0;
   bool m_inFrame = false;
   bool m_shutDown = false;
