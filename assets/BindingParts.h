@@ -7,3 +7,4 @@ class Binder;
 void BindUtilities(Platform::Binder& b);
 void BindAssetCatalog(Platform::Binder& b);
 void BindHttpTool(Platform::Binder& b);
+void BindAssetHelper(Platform::Binder& b);

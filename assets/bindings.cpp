@@ -6,4 +6,5 @@ void RegisterAssetsBindings(Platform::Binder& binder) {
   BindUtilities(binder);
   BindAssetCatalog(binder);
   BindHttpTool(binder);
+  BindAssetHelper(binder);
 }

@@ -9,7 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 PKGS=(
   build-essential cmake ninja-build pkg-config git
-  zlib1g-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev
+  zlib1g-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev rapidjson-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   libcpp-httplib-dev libwebsocketpp-dev libboost-dev libasio-dev

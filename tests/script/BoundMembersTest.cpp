@@ -224,6 +224,9 @@ TEST_F(BoundMembersTest, EveryEventRemovesThroughAWrapperMadeAnew) {
         "host.Test.Hold.Keep(op); "
         "return op; })()",
         "host.Test.Hold.Get()"}},
+      {"Platform.AsyncOperationHandle.Completed",
+       {"(() => { const op = host.AssetHelper.LoadTextOperation('no/such.key'); host.Test.Hold.Keep(op); return op; })()",
+        "host.Test.Hold.Get()"}},
       {"Platform.WebRequestAsyncOperation.completed",
        {"(() => { const op = new host.Platform.WebRequest('ftp://unsent.invalid/', 'GET').SendWebRequest(); "
         "host.Test.Hold.Keep(op); return op; })()",

@@ -28,6 +28,10 @@ function quit() {
 }
 
 export function mainEntry(jsEntry) {
+  // One asset from the package's bundles, through the asset facade.
+  const hello = host.AssetHelper.LoadTextAsset("config/hello.txt");
+  log("asset config/hello.txt: " + (hello ? hello.text.trim() : "missing"));
+  if (hello) host.AssetHelper.Release(hello);
   const { ip, port, exchanges } = settings();
   const conn = new RPC.RPCConnection();
   conn.AddUnPackFunc(HANDSHAKE_OK, "Gas2Gac", "HandShakeOk", "i");
