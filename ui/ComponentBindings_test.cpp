@@ -1,5 +1,10 @@
 // The shader-property effects, the small components and the web page presenter driven from scripts.
+#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/GameObject.h"
+#include "platform/uikit/WebView.h"
 #include "platform/uikit/bindings_test_support.h"
+#include "ui/AnimatorListener.h"
+#include "ui/ResourceConfig.h"
 #include "ui/ResourceConfigManager.h"
 #include "ui/bindings.h"
 
@@ -133,6 +138,34 @@ TEST_F(ComponentBindingsTest, ResourceEventsAndSmallComponentsFromAScript) {
     colour.GraphicOnOffColorChange(false);
     eq(empty.color.r, 1);
   )JS");
+}
+
+TEST_F(ComponentBindingsTest, ScriptCallbacksDoNothingOnceTheirEnvironmentIsGone) {
+  Run(R"JS(
+    globalThis.presenter = new host.WebPagePresenter();
+    presenter.pageFinishedCallBack = (url) => { throw new Error('must not run'); };
+    presenter.closeCallBack = () => { throw new Error('must not run'); };
+    presenter.LoadWeb('about:blank', null);
+    const go = uiObject('Listener');
+    const rc = go.AddComponent(host.ResourceConfig);
+    rc.onTigger.add(() => { throw new Error('must not run'); });
+    go.AddComponent(host.AnimatorListener).On('spin', () => { throw new Error('must not run'); });
+  )JS");
+  Platform::Testing::LogCapture log;
+  env->Dispose();
+  Step();  // the page finishes: the presenter logs, its script callback does nothing
+  auto* go = Platform::GameObject::Find("Listener");
+  ASSERT_NE(go, nullptr);
+  go->GetComponent<ResourceConfig>()->TriggerEvent();
+  go->GetComponent<AnimatorListener>()->StartRotateAni("spin");
+  auto* view = Platform::GameObject::Find("WebPagePresenterView")->GetComponent<Platform::WebView>();
+  view->SetBackButtonEnabled(true);
+  view->PressBackButton();
+  Step();
+  EXPECT_TRUE(log.Contains("网页加载成功"));
+  EXPECT_TRUE(log.Contains("网页关闭"));
+  EXPECT_EQ(log.Count(Platform::LogLevel::Exception), 0) << "no script ran";
+  EXPECT_GE(log.Count(Platform::LogLevel::Warning), 1) << "a late callback says so";
 }
 
 }  // namespace

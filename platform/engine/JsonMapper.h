@@ -80,8 +80,10 @@ concept JsonRecord = requires(JsonFields<T>& f) { T::DescribeJson(f); };
 template <class T>
 class JsonFields {
  public:
-  template <class F>
-  JsonFields& Field(std::string name, F T::*member) {
+  // A member of T or of a base of T.
+  template <class F, class C>
+  JsonFields& Field(std::string name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "JsonFields::Field: a member of the record or of its base");
     m_fields.push_back({std::move(name),
                         [member](const T& record, Json& out) { return JsonTraits<F>::Write(record.*member, out); },
                         [member](const Json& in, T& record) { return JsonTraits<F>::Read(in, record.*member); }});

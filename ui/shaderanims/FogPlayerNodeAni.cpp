@@ -75,41 +75,6 @@ void FogPlayerNodeAni::ImportAnimation() {
   setting.ApplyTo(*this);
 }
 
-FogPlayerNodeAniSetting::FogPlayerNodeAniSetting(const FogPlayerNodeAni& s)
-    : prepareScaleCurve(s.prepareScaleCurve),
-      attackMoveCurve(s.attackMoveCurve),
-      attackScaleCurve(s.attackScaleCurve),
-      backMoveCurve(s.backMoveCurve),
-      backScaleCurve(s.backScaleCurve),
-      doneScaleCurve(s.doneScaleCurve),
-      upScale(s.upScale),
-      upScaleTime(s.upScaleTime),
-      upScaleInterval(s.upScaleInterval),
-      attackScale(s.attackScale),
-      attackTime(s.attackTime),
-      attackInterval(s.attackInterval),
-      backTime(s.backTime),
-      backInterval(s.backInterval),
-      downScaleTime(s.downScaleTime) {}
-
-void FogPlayerNodeAniSetting::ApplyTo(FogPlayerNodeAni& s) const {
-  s.prepareScaleCurve = prepareScaleCurve;
-  s.attackMoveCurve = attackMoveCurve;
-  s.attackScaleCurve = attackScaleCurve;
-  s.backMoveCurve = backMoveCurve;
-  s.backScaleCurve = backScaleCurve;
-  s.doneScaleCurve = doneScaleCurve;
-  s.upScale = upScale;
-  s.upScaleTime = upScaleTime;
-  s.upScaleInterval = upScaleInterval;
-  s.attackScale = attackScale;
-  s.attackTime = attackTime;
-  s.attackInterval = attackInterval;
-  s.backTime = backTime;
-  s.backInterval = backInterval;
-  s.downScaleTime = downScaleTime;
-}
-
 void FogPlayerNodeAniSetting::DescribeJson(Platform::JsonFields<FogPlayerNodeAniSetting>& f) {
   using S = FogPlayerNodeAniSetting;
   f.Field("prepareScaleCurve", &S::prepareScaleCurve)

@@ -31,17 +31,14 @@
 #include "platform/uikit/AnimationCurve.h"
 #include "platform/uikit/Tween.h"
 
-class FogPlayerNodeAni : public Platform::Behaviour {
- public:
-  static std::string FogPlayerAniPath;
-
+// The settings the fog node and its record share: the six curves and the nine floats.
+struct FogPlayerNodeAniValues {
   std::shared_ptr<Platform::AnimationCurve> prepareScaleCurve;
   std::shared_ptr<Platform::AnimationCurve> attackMoveCurve;
   std::shared_ptr<Platform::AnimationCurve> attackScaleCurve;
   std::shared_ptr<Platform::AnimationCurve> backMoveCurve;
   std::shared_ptr<Platform::AnimationCurve> backScaleCurve;
   std::shared_ptr<Platform::AnimationCurve> doneScaleCurve;
-  Platform::Handle<Platform::Transform> Target;
   float upScale = 1;
   float upScaleTime = 0.4f;
   float upScaleInterval = 0.5f;
@@ -51,6 +48,13 @@ class FogPlayerNodeAni : public Platform::Behaviour {
   float backTime = 1;
   float backInterval = 0.4f;
   float downScaleTime = 0.4f;
+};
+
+class FogPlayerNodeAni : public Platform::Behaviour, public FogPlayerNodeAniValues {
+ public:
+  static std::string FogPlayerAniPath;
+
+  Platform::Handle<Platform::Transform> Target;
   Platform::Vector3 originScale;
   Platform::Vector3 originPosition;
 
@@ -67,29 +71,14 @@ class FogPlayerNodeAni : public Platform::Behaviour {
 
 // The record that travels through the settings file: the six curves, Target (always left empty) and the
 // nine floats, in that order.
-class FogPlayerNodeAniSetting {
+class FogPlayerNodeAniSetting : public FogPlayerNodeAniValues {
  public:
-  explicit FogPlayerNodeAniSetting(const FogPlayerNodeAni& s);
+  explicit FogPlayerNodeAniSetting(const FogPlayerNodeAni& s) : FogPlayerNodeAniValues(s) {}
 
-  std::shared_ptr<Platform::AnimationCurve> prepareScaleCurve;
-  std::shared_ptr<Platform::AnimationCurve> attackMoveCurve;
-  std::shared_ptr<Platform::AnimationCurve> attackScaleCurve;
-  std::shared_ptr<Platform::AnimationCurve> backMoveCurve;
-  std::shared_ptr<Platform::AnimationCurve> backScaleCurve;
-  std::shared_ptr<Platform::AnimationCurve> doneScaleCurve;
   Platform::Handle<Platform::Transform> Target;
-  float upScale = 1;
-  float upScaleTime = 0.4f;
-  float upScaleInterval = 0.5f;
-  float attackScale = 1;
-  float attackTime = 1;
-  float attackInterval = 0.4f;
-  float backTime = 1;
-  float backInterval = 0.4f;
-  float downScaleTime = 0.4f;
 
   // Copies the curves and floats into `s` (Target and the origin are left alone).
-  void ApplyTo(FogPlayerNodeAni& s) const;
+  void ApplyTo(FogPlayerNodeAni& s) const { static_cast<FogPlayerNodeAniValues&>(s) = *this; }
   static void DescribeJson(Platform::JsonFields<FogPlayerNodeAniSetting>& f);
 };
 
