@@ -153,9 +153,11 @@ struct JsonTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     if (in.is_number_float()) {
       const double d = in.get<double>();
       if (d != std::floor(d)) return JsonStatus::Error("expected an integer, got a fraction");
-      if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-            d <= static_cast<double>(std::numeric_limits<T>::max())))
-        return JsonStatus::Error("integer out of range");
+      // Exact bounds: T holds [-2^digits, 2^digits) (from 0 when unsigned); max() itself may round up
+      // to 2^digits as a double.
+      const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+      const double low = std::numeric_limits<T>::is_signed ? -limit : 0.0;
+      if (!(d >= low && d < limit)) return JsonStatus::Error("integer out of range");
       v = static_cast<T>(d);
       return JsonStatus::Ok();
     }

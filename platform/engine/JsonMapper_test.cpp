@@ -107,6 +107,8 @@ TEST(JsonMapperTest, ReadsKnownKeysKeepsMissingOnesAndChangesNothingOnAnyError) 
       {"{\"on\":1}", "on: expected true or false, got a number"},
       {"{\"small\":256}", "small: integer out of range"},
       {"{\"small\":-1}", "small: integer out of range"},
+      {"{\"small\":256.0}", "small: integer out of range"},
+      {"{\"inner\":{\"count\":2147483648.0}}", "inner.count: integer out of range"},
       {"{\"mode\":1.5}", "mode: expected an integer, got a fraction"},
       {"{\"list\":[{\"count\":1},{\"samples\":[1,\"x\"]}]}", "list[1].samples[1]: expected a number, got a string"},
       {"{\"where\":{\"y\":null}}", "where.y: expected a number, got null"},
