@@ -417,35 +417,22 @@ class MethodCallable<T, F, R, TypeList<A...>> final
 
 #if GH_V8_FAST_API
   const v8::CFunction* FastFunction() const override {
-    if constexpr (kFastCall<R, A...>) {
-      static const v8::CFunction fast(reinterpret_cast<const void*>(&Fast), FastSignature<R, A...>::Info());
-      return &fast;
-    }
-    return nullptr;
+    if constexpr (kFastCall<R, A...>)
+      return FastFunctionOf<&Fast, R, A...>();
+    else
+      return nullptr;
   }
   // Called by optimised code: the receiver passed V8's signature check, so it is a wrapper.
   static R Fast(v8::Local<v8::Object> receiver, FastWire<A>... wire, v8::FastApiCallbackOptions& options) {
     auto* self = static_cast<MethodCallable*>(CallableSlots::table[static_cast<size_t>(FastCallSlot(options))]);
     auto* r = static_cast<WrapperRecord*>(WrapperField(receiver, 0));
     std::tuple<std::remove_cvref_t<A>...> args;
-    bool ok = r && r->typeId == self->m_typeId && (!r->checkAlive || RecordAlive(r));
-    ok = ok && std::apply([&](auto&... a) { return (FastArg<A>(wire, a) && ... && true); }, args);
-    if (!ok) {
-      options.fallback = true;
-      if constexpr (!std::is_void_v<R>)
-        return R{};
-      else
-        return;
-    }
-    try {
+    if (!r || r->typeId != self->m_typeId || (r->checkAlive && !RecordAlive(r)) || !FastArgs<A...>(args, wire...))
+      return FastFallback<R>(options);
+    return FastGuarded<R>(self, options, [&] {
       return std::apply([&](auto&... a) -> R { return CallWithSelf<T>(self->m_fn, static_cast<T*>(r->ptr), a...); },
                         args);
-    } catch (...) {
-      FastCallError::callable = self;
-      FastCallError::error = std::current_exception();
-      options.fallback = true;
-      if constexpr (!std::is_void_v<R>) return R{};
-    }
+    });
   }
 #endif
 
@@ -477,31 +464,18 @@ class StaticCallable<F, R, TypeList<A...>> final : public ArgsCallable<StaticCal
 
 #if GH_V8_FAST_API
   const v8::CFunction* FastFunction() const override {
-    if constexpr (kFastCall<R, A...>) {
-      static const v8::CFunction fast(reinterpret_cast<const void*>(&Fast), FastSignature<R, A...>::Info());
-      return &fast;
-    }
-    return nullptr;
+    if constexpr (kFastCall<R, A...>)
+      return FastFunctionOf<&Fast, R, A...>();
+    else
+      return nullptr;
   }
   // Called by optimised code; the receiver (the class's constructor) is not used.
   static R Fast(v8::Local<v8::Object>, FastWire<A>... wire, v8::FastApiCallbackOptions& options) {
     auto* self = static_cast<StaticCallable*>(CallableSlots::table[static_cast<size_t>(FastCallSlot(options))]);
     std::tuple<std::remove_cvref_t<A>...> args;
-    if (!std::apply([&](auto&... a) { return (FastArg<A>(wire, a) && ... && true); }, args)) {
-      options.fallback = true;
-      if constexpr (!std::is_void_v<R>)
-        return R{};
-      else
-        return;
-    }
-    try {
-      return std::apply([&](auto&... a) -> R { return self->m_fn(a...); }, args);
-    } catch (...) {
-      FastCallError::callable = self;
-      FastCallError::error = std::current_exception();
-      options.fallback = true;
-      if constexpr (!std::is_void_v<R>) return R{};
-    }
+    if (!FastArgs<A...>(args, wire...)) return FastFallback<R>(options);
+    return FastGuarded<R>(self, options,
+                          [&] { return std::apply([&](auto&... a) -> R { return self->m_fn(a...); }, args); });
   }
 #endif
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 
 #include "platform/script/ScriptConvert.h"
@@ -48,6 +49,15 @@ using FastWire = std::conditional_t<std::is_integral_v<A>, double, A>;
 template <class A>
 inline bool FastArg(FastWire<A> wire, A& out) {
   if constexpr (std::is_integral_v<A>) {
+    // Most numbers are integral and in range already: one conversion and a compare.
+    if (wire >= static_cast<double>(std::numeric_limits<A>::min()) &&
+        wire <= static_cast<double>(std::numeric_limits<A>::max())) {
+      const A direct = static_cast<A>(wire);
+      if (static_cast<double>(direct) == wire) {
+        out = direct;
+        return true;
+      }
+    }
     double t;
     if (!NumberToInteger(wire, static_cast<double>(std::numeric_limits<A>::min()),
                          static_cast<double>(std::numeric_limits<A>::max()), t))
@@ -104,6 +114,39 @@ struct FastSignature {
 // The callable slot a fast call's options carry (the function's data, a small integer).
 inline int32_t FastCallSlot(const v8::FastApiCallbackOptions& options) {
   return v8::internal::Internals::SmiValue(static_cast<v8::internal::Address>(options.data_ptr));
+}
+
+// Asks V8 for the regular call (which reports the error or does what the fast path may not).
+template <class R>
+R FastFallback(v8::FastApiCallbackOptions& options) {
+  options.fallback = true;
+  if constexpr (!std::is_void_v<R>) return R{};
+}
+
+// Every parameter from its wire form; false when one is out of its range.
+template <class... A>
+bool FastArgs(std::tuple<std::remove_cvref_t<A>...>& args, FastWire<A>... wire) {
+  return std::apply([&](auto&... a) { return (FastArg<A>(wire, a) && ... && true); }, args);
+}
+
+// Runs the C++ call; an exception is kept for the regular call V8 makes next (so it runs once).
+template <class R, class Call>
+R FastGuarded(const Callable* self, v8::FastApiCallbackOptions& options, Call&& call) {
+  try {
+    return call();
+  } catch (...) {
+    FastCallError::callable = self;
+    FastCallError::error = std::current_exception();
+    return FastFallback<R>(options);
+  }
+}
+
+// The fast function `Fast` of a callable with this signature, made once.
+// REQUIRES: kFastCall<R, A...>.
+template <auto Fast, class R, class... A>
+const v8::CFunction* FastFunctionOf() {
+  static const v8::CFunction function(reinterpret_cast<const void*>(Fast), FastSignature<R, A...>::Info());
+  return &function;
 }
 
 #endif
