@@ -12,6 +12,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/engine/testing/ReservedPort.h"
+
 namespace QX::Game::Tool {
 namespace {
 
@@ -168,19 +170,11 @@ TEST(MirrorSocketTest, SecondStartOnABusyPortFailsAndTheFirstKeepsWorking) {
 }
 
 TEST(MirrorSocketTest, FailedConnectIsReportedOnce) {
-  // A port nobody listens on: bound, then closed.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
+  Platform::Testing::ReservedPort refusing;  // refuses connects for the whole test
   struct Case {
     std::string host;
     int port;
-  } cases[] = {{"127.0.0.1", ntohs(a.sin_port)}, {"", 12100}, {"127.0.0.1", 70000}};
+  } cases[] = {{"127.0.0.1", refusing.Port()}, {"", 12100}, {"127.0.0.1", 70000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host + ":" + std::to_string(c.port));
     MirrorTcpClient client;

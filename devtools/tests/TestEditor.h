@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/testing/ReservedPort.h"
+
 namespace testing_editor {
 
 class TestEditor {
@@ -96,32 +98,8 @@ class TestEditor {
   uint16_t m_port = 0;
 };
 
-// A loopback port that refuses connections for as long as this lives: bound, never listening, so no
-// other process can take it meanwhile (a port closed after a listen may be reused by anyone at once).
-class RefusingPort {
- public:
-  RefusingPort() {
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(a);
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-      throw std::runtime_error("cannot bind a refusing port");
-    m_port = ntohs(a.sin_port);
-  }
-  ~RefusingPort() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  RefusingPort(const RefusingPort&) = delete;
-  RefusingPort& operator=(const RefusingPort&) = delete;
-  uint16_t Port() const { return m_port; }
-
- private:
-  int m_fd = -1;
-  uint16_t m_port = 0;
-};
+// A loopback port that refuses connections for as long as this lives.
+using RefusingPort = Platform::Testing::ReservedPort;
 
 // Polls a condition until it holds or the deadline passes (for states another thread reaches).
 template <class F>

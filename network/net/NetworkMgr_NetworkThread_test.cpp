@@ -17,6 +17,7 @@
 #include "network/net/testing/LogCapture.h"
 #include "network/net/testing/LoopbackPeer.h"
 #include "network/net/testing/TestStreams.h"
+#include "platform/engine/testing/ReservedPort.h"
 
 namespace GameApp::Engine::Network {
 namespace {
@@ -110,11 +111,8 @@ TEST_F(NetworkThread, ConnectSendsAndReceivesInOrder) {
 }
 
 TEST_F(NetworkThread, ARefusedConnectFailsOnceWhenTheWaitEnds) {
-  uint16_t closedPort;
-  {
-    LoopbackPeer gone;
-    closedPort = gone.Port();
-  }
+  ::Platform::Testing::ReservedPort closed;  // refuses connects for the whole test
+  const uint16_t closedPort = closed.Port();
   NetworkMgr_NetworkThread::ConnectWaitMs = 300;
   const auto start = std::chrono::steady_clock::now();
   stream = NetworkMgr_MainThread::Inst().CreateTCPClient("127.0.0.1", closedPort, handler,

@@ -9,6 +9,7 @@
 #include "network/net/testing/WireBytes.h"
 #include "network/rpc/CRPC.h"
 #include "network/rpc/RPCConnection.h"
+#include "platform/engine/testing/ReservedPort.h"
 
 namespace GameApp::Engine::RPC {
 namespace {
@@ -203,11 +204,8 @@ TEST_F(Loopback, PauseAndResumeKeepArrivalOrder) {
 }
 
 TEST_F(Loopback, ARefusedConnectGivesOneConnectFailed) {
-  uint16_t closedPort;
-  {
-    LoopbackPeer gone;
-    closedPort = gone.Port();
-  }
+  ::Platform::Testing::ReservedPort closed;  // refuses connects for the whole test
+  const uint16_t closedPort = closed.Port();
   Network::NetworkMgr_NetworkThread::ConnectWaitMs = 200;
   conn->Connect("127.0.0.1", closedPort);
   ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));

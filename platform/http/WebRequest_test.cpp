@@ -3,13 +3,10 @@
 #include "platform/http/WebRequest.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/ReservedPort.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/testing/HttpTestServer.h"
 
@@ -27,19 +24,6 @@ std::string Bytes(size_t n, unsigned seed = 1) {
     c = static_cast<char>(x >> 24);
   }
   return s;
-}
-
-// A port nothing listens on: bound, never listening, closed.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
 }
 
 class WebRequestTest : public ::testing::Test {
@@ -143,7 +127,7 @@ TEST_F(WebRequestTest, StreamingHandlerGetsStatusThenBoundedNonEmptyChunksThenCo
 
 TEST_F(WebRequestTest, FailuresByKind) {
   server.Put("x", "xyz");
-  int closed = ClosedPort();
+  Testing::ReservedPort closed;  // refuses connects for the whole test
   struct Case {
     std::string url;
     WebRequestResult result;
@@ -152,7 +136,7 @@ TEST_F(WebRequestTest, FailuresByKind) {
   } cases[] = {
       {server.Url("/status/404"), WebRequestResult::ProtocolError, 404, "404"},
       {server.Url("/status/503"), WebRequestResult::ProtocolError, 503, "503"},
-      {"http://127.0.0.1:" + std::to_string(closed) + "/", WebRequestResult::ConnectionError, 0, ""},
+      {"http://127.0.0.1:" + std::to_string(closed.Port()) + "/", WebRequestResult::ConnectionError, 0, ""},
       {"ftp://127.0.0.1/x", WebRequestResult::ConnectionError, 0, ""},
       {"file:///etc/hostname", WebRequestResult::ConnectionError, 0, ""},
       {server.Url("/redirect?to=file:///etc/hostname"), WebRequestResult::ConnectionError, 302, ""},

@@ -2,15 +2,11 @@
 // transitions, the back button and the should-close answer.
 #include "platform/uikit/WebView.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <fstream>
 
 #include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/ReservedPort.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/testing/HttpTestServer.h"
 #include "platform/uikit/UiTestSupport.h"
@@ -19,19 +15,6 @@ namespace Platform {
 namespace {
 
 using testing::UiTest;
-
-// A port nothing listens on: bound, then closed.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
 
 class WebViewTest : public UiTest {
  protected:
@@ -122,7 +105,8 @@ TEST_F(WebViewTest, AnHttpPageIsFetchedForRealAndFailuresBecomePageErrors) {
   EXPECT_EQ(events[1], "finished 404 " + missing) << "an error status still finishes the page";
 
   events.clear();
-  view->Load("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+  Testing::ReservedPort closed;  // refuses connects while the page loads
+  view->Load("http://127.0.0.1:" + std::to_string(closed.Port()) + "/");
   StepUntil([&] { return events.size() == 2; });
   EXPECT_EQ(events[1], "error -6");
   EXPECT_EQ(view->History().size(), 3u);

@@ -22,7 +22,8 @@ TEST(RunawayScriptEndToEnd, TheRunLimitEndsAMainModuleThatNeverReturns) {
     SCOPED_TRACE(c.what);
     Road road("runaway");
     MainEntry(road, "export function mainEntry(host) { console.log('entered'); for (;;) {} }\n");
-    std::vector<std::string> args = {"--consent", "accept", "--debug-wait", "off"};
+    std::vector<std::string> args = {"--consent", "accept", "--debug-wait", "off", "--debug-port",
+                                     std::to_string(FreePort())};
     args.insert(args.end(), c.limit.begin(), c.limit.end());
     auto host = StartHost(road, args);
     ASSERT_TRUE(host->WaitForLine("entered", std::chrono::seconds(60)));
@@ -43,7 +44,7 @@ TEST(RunawayScriptEndToEnd, ASignalEndsAPerFrameCallbackThatNeverReturnsAndShuts
             "  let frames = 0;\n"
             "  host.JsUpdate = () => { if (++frames === 3) { console.log('looping'); for (;;) {} } };\n"
             "}\n");
-  auto host = StartHost(road, {"--consent", "accept", "--debug-wait", "off"});
+  auto host = StartHost(road, {"--consent", "accept", "--debug-wait", "off", "--debug-port", std::to_string(FreePort())});
   ASSERT_TRUE(host->WaitForLine("looping", std::chrono::seconds(60)));
   EXPECT_NE(host->Stop(std::chrono::seconds(60)), -1) << "gamehost ignored SIGTERM";
   HostRun run;

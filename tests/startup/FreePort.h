@@ -1,23 +1,23 @@
 #pragma once
-// A loopback port that was free a moment ago, for a child process to listen on (tests and benchmarks
-// never use a fixed port: other runs share the machine).
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+// A loopback port for a child process to listen on (tests and benchmarks never use a fixed port: other
+// runs share the machine). The port stays reserved until this process exits: a bound socket that never
+// listens keeps other tests from taking it before the child binds it, and lets the child's server (which
+// sets SO_REUSEADDR, as the host's debug server does) bind and listen on it.
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/engine/testing/ReservedPort.h"
 
 namespace e2e {
 
 inline int FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-  socklen_t len = sizeof(a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
+  using Platform::Testing::ReservedPort;
+  static std::mutex mutex;
+  static std::vector<std::unique_ptr<ReservedPort>> held;
+  std::lock_guard<std::mutex> lock(mutex);
+  held.push_back(std::make_unique<ReservedPort>(ReservedPort::Use::ForListener));
+  return held.back()->Port();
 }
 
 }  // namespace e2e
