@@ -186,7 +186,7 @@ struct CallableSlots {
   }
   // The callable whose slot a function's data holds.
   static Callable* Of(v8::Local<v8::Value> data) {
-    int32_t slot;
+    int32_t slot = 0;
     SmiOf(data, slot);
     return table[static_cast<size_t>(slot)];
   }

@@ -126,12 +126,17 @@ class EnvCore {
   int CallDepth() const { return m_callDepth; }
   ScriptRunState& RunState() { return m_runState; }
 
-  void Start(int debugPort);
+  // `heapLimitMegabytes`: 0 for the engine's default.
+  void Start(int debugPort, size_t heapLimitMegabytes = 0);
   void Dispose();
   // Debug builds abort when an environment is used off the thread that built it.
   void CheckThread() const { GH_CHECK_THREAD(m_thread); }
 
-  // Builds a ScriptError from a caught script exception (message, stack, the value itself).
+  // The heap reached its limit during the current run: the run is being ended (ScriptEnv.cpp).
+  bool OutOfMemory() const { return m_outOfMemory; }
+
+  // Builds a ScriptError from a caught script exception (message, stack, the value itself); a
+  // terminated run gives "out of memory" or "script execution was terminated".
   ScriptError MakeError(v8::TryCatch& tryCatch);
   ScriptError MakeError(v8::Local<v8::Value> exception, v8::Local<v8::Message> message = {});
   [[noreturn]] void ThrowError(v8::TryCatch& tryCatch) { throw MakeError(tryCatch); }
@@ -175,6 +180,7 @@ class EnvCore {
  private:
   friend class CallScope;
   friend class RunScope;
+  static size_t NearHeapLimit(void* data, size_t currentLimit, size_t initialLimit);
 
   ScriptEnv* m_owner;
   std::shared_ptr<ModuleLoader> m_loader;
@@ -188,6 +194,7 @@ class EnvCore {
   int m_callDepth = 0;
   int m_runDepth = 0;
   ScriptRunState m_runState;
+  bool m_outOfMemory = false;  // cleared when the run ends
   bool m_inMicrotasks = false;
   JsRef* m_refs = nullptr;
   size_t m_liveRefs = 0;

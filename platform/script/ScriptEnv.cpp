@@ -1,9 +1,13 @@
 #include "platform/script/ScriptEnv.h"
 
 #include <libplatform/libplatform.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/engine/Log.h"
 #include "platform/script/ModuleSystem.h"
@@ -24,6 +28,22 @@ constexpr const char* kEngineFlags[] = {"--turbo-fast-api-calls"};
 constexpr const char* kEngineFlags[] = {"--no-turbo-fast-api-calls"};
 #endif
 
+// The last resort when the engine cannot go on for want of memory (the heap is full again after the
+// headroom given to end a run, or memory outside the heap ran out): one line, then exit, instead of
+// the engine's trap. Nothing here allocates.
+[[noreturn]] void OnFatalOutOfMemory(const char* location, bool) {
+  std::fflush(stdout);  // the log lines before it stay in order
+  char line[512];
+  int n = std::snprintf(line, sizeof line, "%s: out of memory: %s\n", program_invocation_short_name,
+                        location && *location ? location : "the script engine");
+  if (n > 0) {
+    size_t size = std::min(static_cast<size_t>(n), sizeof line - 1);
+    line[size - 1] = '\n';
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line, size);
+  }
+  _exit(1);
+}
+
 }  // namespace
 
 const std::vector<const char*>& EngineFlags() {
@@ -36,6 +56,7 @@ v8::Platform* RuntimePlatform() {
   static v8::Platform* platform = [] {
     // The engine's flags, set once before V8 starts (code caches are valid only for the same flags).
     for (const char* flag : kEngineFlags) v8::V8::SetFlagsFromString(flag);
+    v8::V8::SetFatalMemoryErrorCallback(&OnFatalOutOfMemory);
     v8::Platform* p = v8::platform::NewDefaultPlatform().release();
     v8::V8::InitializePlatform(p);
     v8::V8::Initialize();
@@ -122,14 +143,32 @@ EnvCore::EnvCore(ScriptEnv* owner, std::shared_ptr<ModuleLoader> loader, std::st
 
 EnvCore::~EnvCore() { Dispose(); }
 
-void EnvCore::Start(int debugPort) {
+// Near the heap limit: the current run is ended through the termination request, with a little more
+// room once so that it can unwind; the room goes when the heap shrinks again. Full once more before
+// that, the engine gives up (OnFatalOutOfMemory).
+size_t EnvCore::NearHeapLimit(void* data, size_t currentLimit, size_t initialLimit) {
+  constexpr size_t kMinHeadroom = size_t{32} << 20;
+  auto* env = static_cast<EnvCore*>(data);
+  if (env->m_runDepth > 0) {
+    env->m_outOfMemory = true;
+    env->m_isolate->TerminateExecution();
+  }
+  if (currentLimit > initialLimit) return currentLimit;
+  return currentLimit + std::max(currentLimit / 4, kMinHeadroom);
+}
+
+void EnvCore::Start(int debugPort, size_t heapLimitMegabytes) {
   GH_CHECK_THREAD(m_thread);
   RuntimePlatform();
   m_allocator = v8::ArrayBuffer::Allocator::NewDefaultAllocator();
   v8::Isolate::CreateParams params;
   params.array_buffer_allocator = m_allocator;
+  if (heapLimitMegabytes > 0) params.constraints.ConfigureDefaultsFromHeapSize(0, heapLimitMegabytes << 20);
   m_isolate = v8::Isolate::New(params);
   m_isolate->SetData(kIsolateSlot, this);
+  m_isolate->SetOOMErrorHandler(&OnFatalOutOfMemory);
+  m_isolate->AddNearHeapLimitCallback(&EnvCore::NearHeapLimit, this);
+  m_isolate->AutomaticallyRestoreInitialHeapLimit(0.5);
   m_isolate->SetMicrotasksPolicy(v8::MicrotasksPolicy::kExplicit);
   m_isolate->SetPromiseRejectCallback(&PromiseRejectHook);
   m_isolate->AddMessageListener(&MessageHook);
@@ -224,8 +263,14 @@ bool EnvCore::HasShape(const void* id) const {
   return false;
 }
 
+namespace {
+ScriptError Terminated(bool outOfMemory) {
+  return ScriptError(outOfMemory ? "out of memory" : "script execution was terminated");
+}
+}  // namespace
+
 ScriptError EnvCore::MakeError(v8::TryCatch& tryCatch) {
-  if (tryCatch.HasTerminated()) return ScriptError("script execution was terminated");
+  if (tryCatch.HasTerminated()) return Terminated(m_outOfMemory);
   return MakeError(tryCatch.Exception(), tryCatch.Message());
 }
 
@@ -283,7 +328,7 @@ ScriptError EnvCore::MakeError(v8::Local<v8::Value> exception, v8::Local<v8::Mes
 }
 
 ScriptError EnvCore::CompileError(v8::TryCatch& tryCatch, const std::string& path) {
-  if (tryCatch.HasTerminated()) return ScriptError("script execution was terminated");
+  if (tryCatch.HasTerminated()) return Terminated(m_outOfMemory);
   v8::Local<v8::Value> exception = tryCatch.Exception();
   // The error's own place (file:line:column of the engine's message) becomes the first frame of its
   // stack, above the frames of the code that asked for the compile (a require, an import): the error
@@ -428,7 +473,7 @@ ScriptEnv::ScriptEnv(std::shared_ptr<ModuleLoader> loader, int debugPort)
 ScriptEnv::ScriptEnv(std::shared_ptr<ModuleLoader> loader, ScriptEnvOptions options) {
   m_core =
       std::make_shared<detail::EnvCore>(this, std::move(loader), options.name, options.clockMs, options.codeCacheDir);
-  m_core->Start(options.debugPort);
+  m_core->Start(options.debugPort, options.heapLimitMegabytes);
   try {
     ScriptScope scope(*this);
     Binder& binder = m_core->GetBinder();

@@ -37,6 +37,9 @@ struct ScriptEnvOptions {
   // A folder of its own (never the script tree) for V8's code cache of the modules: empty, none. A
   // second environment with the same folder deserialises what the first compiled (CodeCache.h).
   std::string codeCacheDir;
+  // The script heap's limit in megabytes; 0: the engine's default. A run that reaches it is ended and
+  // its host call throws ScriptError("out of memory").
+  size_t heapLimitMegabytes = 0;
 };
 
 // The asynchronous wait for a debugger: it ends when an attached debugger sends

@@ -141,6 +141,12 @@ RunScope::~RunScope() {
   if (ended)
     Log::Warning("[ScriptEnv] " + m_env->Name() +
                  ": a script still running after the host was asked to stop was ended");
+  if (m_env->m_outOfMemory) {
+    m_env->m_outOfMemory = false;
+    // As above: a request the run did not reach must not end the next one.
+    if (m_env->Isolate()) m_env->Isolate()->CancelTerminateExecution();
+    Log::Warning("[ScriptEnv] " + m_env->Name() + ": a script ran out of memory and was ended");
+  }
 }
 
 }  // namespace detail

@@ -268,4 +268,59 @@ TEST_F(ScriptEnvTest, DisposeReleasesWrappersAndReferences) {
   fn();  // inert
 }
 
+TEST_F(ScriptEnvTest, ARunThatExhaustsTheHeapEndsOutOfMemoryAndTheEnvironmentGoesOn) {
+  Platform::ScriptEnvOptions options;
+  options.globalBindings = false;
+  options.bindings = {&Sample::RegisterTestBindings};
+  options.heapLimitMegabytes = 64;
+  auto env = std::make_unique<ScriptEnv>(loader, options);
+  const char* fill = "const a = []; for (;;) a.push(new Array(1e5).fill(1.5));";
+  const std::string cases[] = {
+      std::string("(() => { ") + fill + " })()",
+      // No script can catch it.
+      std::string("try { (() => { ") + fill + " })(); } catch (e) { globalThis.caught = true; }",
+      // Through a host call into a script callback: the outer script does not resume either.
+      std::string("try { new host.Sample.Widget().CallBack(() => { ") + fill +
+          " }, 0); } catch (e) { globalThis.caught = true; }",
+  };
+  LogCapture log;
+  for (const std::string& code : cases) {
+    SCOPED_TRACE(code);
+    try {
+      env->Eval(code, "fill");
+      ADD_FAILURE() << "the script returned";
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.Message(), "out of memory");
+    }
+    EXPECT_EQ(env->EvalText("typeof caught"), "undefined");
+    EXPECT_EQ(env->Eval<int32_t>("new Array(1000).fill(6).reduce((s, v) => s + v) / 1000 * 7"), 42) << "the next run is not ended";
+    env->CollectGarbage();
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning, "ran out of memory and was ended"), 3);
+  // A module's own variables keep their memory; the module fails and the environment still disposes.
+  loader->files["leak.mjs"] = std::string("export ") + fill;
+  EXPECT_THROW(env->ExecuteModule("leak.mjs"), ScriptError);
+  EXPECT_EQ(env->EvalText("'still ' + 'here'"), "still here");
+  env->Dispose();
+  EXPECT_TRUE(env->IsDisposed());
+}
+
+TEST(ScriptEnvDeathTest, AHeapStillFullAfterItsHeadroomEndsTheProcessWithOneLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto fillTwice = [] {
+    Platform::ScriptEnvOptions options;
+    options.globalBindings = false;
+    options.heapLimitMegabytes = 64;
+    ScriptEnv env(std::make_shared<MemoryLoader>(), options);
+    // The first run ends and its memory stays reachable; the second finds no room left.
+    for (int run = 0; run < 2; ++run) {
+      try {
+        env.Eval("globalThis.keep ??= []; for (;;) keep.push(new Array(1e5).fill(1.5));");
+      } catch (const ScriptError&) {
+      }
+    }
+  };
+  EXPECT_EXIT(fillTwice(), ::testing::ExitedWithCode(1), ": out of memory: [^\n]+\n$");
+}
+
 }  // namespace
