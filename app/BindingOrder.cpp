@@ -13,7 +13,7 @@ namespace GameHost {
 
 const std::vector<FolderBindings>& BindingOrder() {
   static const std::vector<FolderBindings> order = {
-      {"platform", "platform/script/tests/PlatformBindings.txt", &Platform::RegisterPlatformBindings},
+      {"platform", "platform/script/bindings_listing.txt", &Platform::RegisterPlatformBindings},
       {"uikit", "platform/uikit/bindings_listing.txt", &Platform::RegisterUikitBindings},
       {"ui", "ui/bindings_listing.txt", &RegisterUiBindings},
       {"network", "network/bindings_listing.txt", &RegisterNetworkBindings},
@@ -21,8 +21,6 @@ const std::vector<FolderBindings>& BindingOrder() {
       {"devtools", "devtools/bindings_listing.txt", &RegisterDevtoolsBindings},
       {"assets", "assets/bindings_listing.txt", &RegisterAssetsBindings},
       {"sdk", "sdk/bindings_listing.txt", &RegisterSdkBindings},
-      // last: only what nobody else bound
-      {"startup platform", "startup/platform_bindings_listing.txt", &RegisterStartupPlatformBindings},
   };
   return order;
 }

@@ -16,7 +16,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ShareSheet.h"
 #include "platform/script/PlatformBindings.h"
-#include "platform/script/tests/TestSupport.h"
+#include "platform/script/testing/TestSupport.h"
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/bindings.h"
 

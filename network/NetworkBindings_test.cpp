@@ -13,7 +13,7 @@
 #include "network/net/testing/LoopbackPeer.h"
 #include "network/net/testing/WireBytes.h"
 #include "platform/script/PlatformBindings.h"
-#include "platform/script/tests/TestSupport.h"
+#include "platform/script/testing/TestSupport.h"
 
 namespace {
 

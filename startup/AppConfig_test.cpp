@@ -28,7 +28,7 @@ TEST(AppConfigData, MalformedTextThrows) {
 
 }  // namespace
 
-#include "startup/tests/StartupTestSupport.h"
+#include "startup/testing/StartupTestSupport.h"
 
 namespace {
 

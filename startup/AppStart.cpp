@@ -13,7 +13,7 @@
 #include "platform/script/ScriptEnv.h"
 #include "sdk/CrashReportSdk.h"
 #include "sdk/PJDataManager.h"
-#include "startup/DataFile.h"
+#include "platform/engine/DataFile.h"
 #include "startup/FileExtension.h"
 #include "startup/GuardedStep.h"
 #include "startup/JsEntry.h"
@@ -91,7 +91,7 @@ void AppStart::CheckUpdateJsFile() {
   if (fs::exists(m_UpdateJsPath, ec)) return;  // the persistent copy wins until it is deleted
   const std::string seed = Platform::Application::StreamingAssetsPath() + "/javascript/" + m_UpdateJsName;
   // UTF-8 with a byte-order mark.
-  Startup::WriteFileAtomically(m_UpdateJsPath, "\xEF\xBB\xBF" + Utils::FileExtension::ReadAllText(seed));
+  Platform::WriteFileAtomically(m_UpdateJsPath, "\xEF\xBB\xBF" + Utils::FileExtension::ReadAllText(seed));
   m_RunsPackageSeed = true;
 }
 

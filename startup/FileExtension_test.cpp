@@ -4,7 +4,7 @@
 
 #include "platform/engine/Device.h"
 #include "startup/FileExtension.h"
-#include "startup/tests/StartupTestSupport.h"
+#include "startup/testing/StartupTestSupport.h"
 
 namespace {
 

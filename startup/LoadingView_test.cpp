@@ -7,7 +7,7 @@
 #include "platform/uikit/Slider.h"
 #include "startup/LoadingView.h"
 #include "startup/StartupUi.h"
-#include "startup/tests/StartupTestSupport.h"
+#include "startup/testing/StartupTestSupport.h"
 
 namespace {
 

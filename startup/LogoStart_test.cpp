@@ -7,7 +7,7 @@
 #include "platform/uikit/EventSystem.h"
 #include "startup/LogoStart.h"
 #include "startup/StartupUi.h"
-#include "startup/tests/StartupTestSupport.h"
+#include "startup/testing/StartupTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "startup/JavascriptLoader.h"
 #include "startup/JsEntry.h"
 #include "startup/StartupUi.h"
-#include "startup/tests/StartupTestSupport.h"
+#include "startup/testing/StartupTestSupport.h"
 #include "ui/ResourceConfigManager.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "startup/UpdateJavaScriptLoader.h"
 #include "startup/UsingDelegate.h"
 #include "startup/bindings.h"
-#include "startup/tests/StartupTestSupport.h"
+#include "startup/testing/StartupTestSupport.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ class StartRoadTest : public StartupTest {
   }
   void UseBindings(std::vector<Platform::BindingFunction> extra = {}) {
     Platform::ScriptBindings::Clear();
-    for (auto fn : {&Platform::RegisterPlatformBindings, &RegisterStartupBindings, &RegisterStartupPlatformBindings})
+    for (auto fn : {&Platform::RegisterPlatformBindings, &RegisterStartupBindings})
       Platform::ScriptBindings::Add(fn);
     for (auto fn : extra) Platform::ScriptBindings::Add(fn);
   }

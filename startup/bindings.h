@@ -8,6 +8,3 @@ class Binder;
 // LogoStart, AppStart, JsEntry, LoadingView, AppConfig, AppConfigData (global), JavascriptUtils.*,
 // UpdateJavaScriptLoader, Utils.FileExtension, QXBase.Farrowby.FarrowbyEntrance.
 void RegisterStartupBindings(Platform::Binder& binder);
-// host.Platform.Application and host.Platform.File, which the start-up scripts need and the platform's
-// own bindings do not bind (yet): registered last, after every folder.
-void RegisterStartupPlatformBindings(Platform::Binder& binder);

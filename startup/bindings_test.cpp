@@ -9,7 +9,7 @@
 #include "platform/script/ScriptEnv.h"
 #include "startup/UpdateJavaScriptLoader.h"
 #include "startup/bindings.h"
-#include "startup/tests/StartupTestSupport.h"
+#include "startup/testing/StartupTestSupport.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ TEST_F(LoaderBindingsTest, ScriptsAwaitThePreloadAndReadFromTheCache) {
   StartEngine();
   Platform::ScriptEnvOptions options;
   options.globalBindings = false;
-  options.bindings = {&Platform::RegisterPlatformBindings, &RegisterNetworkBindings, &RegisterStartupBindings,
-                      &RegisterStartupPlatformBindings};
+  options.bindings = {&Platform::RegisterPlatformBindings, &RegisterNetworkBindings, &RegisterStartupBindings};
   auto env = std::make_shared<Platform::ScriptEnv>(std::make_shared<UpdateJavaScriptLoader>(tests), options);
   env->Eval("globalThis.root = " + std::string("'") + scripts + "';");
   env->ExecuteModule("preload.mjs");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/engine/DataFile.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture2D.h"
@@ -38,16 +39,13 @@ std::filesystem::path InsideDataFolder(const std::string& fileName) {
 bool WriteFile(const std::filesystem::path& target, const std::vector<uint8_t>& bytes) {
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return false;
+  try {
+    Platform::WriteFileAtomically(target.string(),
+                                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return true;
+  } catch (const std::exception&) {
+    return false;
   }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The engine services a game script uses, under host.Platform with the names users of such engines
 // know: the preference store (PlayerPrefs), keyboard input (Input, KeyCode), random numbers (Random)
-// and the clipboard (GUIUtility.systemCopyBuffer). The screen is bound with the UI toolkit
-// (Platform.Screen) and the application by the start-up (Platform.Application).
+// the clipboard (GUIUtility.systemCopyBuffer), the application (Platform.Application) and text files
+// written into the persistent data folder (Platform.File). The screen is bound with the UI toolkit
+// (Platform.Screen).
+#include "platform/engine/DataFile.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PreferenceStore.h"
@@ -14,6 +16,8 @@ namespace {
 
 // Script-facing classes of statics only.
 struct ClipboardFacade {};
+struct ApplicationFacade {};
+struct FileFacade {};
 
 void BindPlayerPrefs(Binder& b) {
   b.Class<PlayerPrefs>("Platform.PlayerPrefs")
@@ -149,6 +153,23 @@ void BindClipboard(Binder& b) {
           [](std::string text) { Clipboard::SetText(std::move(text)); });
 }
 
+void BindApplication(Binder& b) {
+  b.Class<ApplicationFacade>("Platform.Application")
+      .StaticMethod("Quit", [] { Application::Quit(); })
+      .ReadonlyStaticProperty("persistentDataPath", [] { return Application::PersistentDataPath(); })
+      .ReadonlyStaticProperty("streamingAssetsPath", [] { return Application::StreamingAssetsPath(); })
+      .StaticMethod("OpenURL", [](std::string url) { Application::OpenURL(std::move(url)); });
+}
+
+void BindFile(Binder& b) {
+  b.Class<FileFacade>("Platform.File")
+      // UTF-8 without a byte-order mark, written whole or not at all, and only inside the persistent
+      // data folder; the folder must exist.
+      .StaticMethod("WriteAllText", [](const std::string& path, const std::string& text) {
+        WriteFileAtomically(InsideDataFolder(path), text);
+      });
+}
+
 }  // namespace
 
 void RegisterEngineServiceBindings(Binder& binder) {
@@ -156,6 +177,8 @@ void RegisterEngineServiceBindings(Binder& binder) {
   BindInput(binder);
   BindRandom(binder);
   BindClipboard(binder);
+  BindApplication(binder);
+  BindFile(binder);
 }
 
 }  // namespace Platform

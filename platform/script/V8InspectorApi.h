@@ -5,7 +5,7 @@
 // all of its virtual slots, in the library's order, even those we never call. Unused protocol types
 // are only forward-declared. The layout was checked against the vtables libnode.so exports
 // (V8InspectorImpl, V8InspectorSessionImpl and a V8InspectorClient subclass); the CDP round-trip test
-// in tests/ScriptDebuggerTest.cpp fails loudly if it ever drifts.
+// in ScriptDebugger_test.cpp fails loudly if it ever drifts.
 #include <v8.h>
 
 #include <cstddef>

@@ -14,7 +14,7 @@
 #include "platform/engine/EngineTestSupport.h"
 #include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
-#include "platform/script/tests/TestSupport.h"
+#include "platform/script/testing/TestSupport.h"
 #include "platform/uikit/bindings.h"
 
 namespace Platform::testing {

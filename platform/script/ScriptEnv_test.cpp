@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/script/ScriptEnv.h"
-#include "platform/script/tests/TestSupport.h"
-#include "platform/script/tests/TestWidget.h"
+#include "platform/script/testing/TestSupport.h"
+#include "platform/script/testing/TestWidget.h"
 
 using namespace ScriptTest;
 using Platform::LogLevel;

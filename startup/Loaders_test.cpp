@@ -4,7 +4,7 @@
 
 #include "startup/JavascriptLoader.h"
 #include "startup/UpdateJavaScriptLoader.h"
-#include "startup/tests/StartupTestSupport.h"
+#include "startup/testing/StartupTestSupport.h"
 
 namespace {
 

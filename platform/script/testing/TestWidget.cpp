@@ -1,4 +1,4 @@
-#include "platform/script/tests/TestWidget.h"
+#include "platform/script/testing/TestWidget.h"
 
 #include <algorithm>
 #include <numeric>

@@ -4,7 +4,7 @@
 // scripts' SendProto2Server, whose answer goes back as an "m" frame.
 #include <gtest/gtest.h>
 
-#include "devtools/tests/TestEditor.h"
+#include "devtools/testing/TestEditor.h"
 #include "tests/startup/EndToEndSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "sdk/LoginInfo.h"
 #include "sdk/VLMEvent.h"
 #include "sdk/VLMHelper.h"
-#include "sdk/tests/SdkTestSupport.h"
+#include "sdk/testing/SdkTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "sdk/DravoHelper.h"
 #include "sdk/DravoSDKAndroid.h"
 #include "sdk/IDravoSDK.h"
-#include "sdk/tests/SdkTestSupport.h"
+#include "sdk/testing/SdkTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "sdk/JoinQQ.h"
 #include "sdk/PJDataManager.h"
 #include "sdk/PJDataSDKAndroid.h"
-#include "sdk/tests/SdkTestSupport.h"
+#include "sdk/testing/SdkTestSupport.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/engine/Task.h"
 #include "platform/script/Binder.h"
 #include "platform/script/ScriptEnv.h"
-#include "platform/script/tests/TestSupport.h"
+#include "platform/script/testing/TestSupport.h"
 
 using namespace ScriptTest;
 

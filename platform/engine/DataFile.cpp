@@ -1,4 +1,4 @@
-#include "startup/DataFile.h"
+#include "platform/engine/DataFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,7 @@
 
 #include "platform/engine/Device.h"
 
-namespace Startup {
+namespace Platform {
 
 namespace fs = std::filesystem;
 
@@ -44,4 +44,4 @@ std::string InsideDataFolder(const std::string& path) {
   return path;
 }
 
-}  // namespace Startup
+}  // namespace Platform

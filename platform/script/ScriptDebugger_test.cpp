@@ -17,7 +17,7 @@
 
 #include "platform/script/DebugServer.h"
 #include "platform/script/ScriptEnv.h"
-#include "platform/script/tests/TestSupport.h"
+#include "platform/script/testing/TestSupport.h"
 
 using namespace ScriptTest;
 using Platform::DebuggerWait;

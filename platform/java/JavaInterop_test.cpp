@@ -10,7 +10,7 @@
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaObject.h"
 #include "platform/java/JavaVm.h"
-#include "platform/java/tests/JavaTestSupport.h"
+#include "platform/java/testing/JavaTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
 #include "sdk/bindings.h"
-#include "sdk/tests/SdkTestSupport.h"
+#include "sdk/testing/SdkTestSupport.h"
 
 namespace {
 

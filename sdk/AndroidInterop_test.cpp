@@ -10,7 +10,7 @@
 #include "sdk/AndroidInstanceCaller.h"
 #include "sdk/MainThreadCallback.h"
 #include "sdk/Tools.h"
-#include "sdk/tests/SdkTestSupport.h"
+#include "sdk/testing/SdkTestSupport.h"
 
 namespace QXGame::Union {
 struct AndroidBridgeTestAccess {

@@ -6,8 +6,8 @@
 
 #include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
-#include "platform/script/tests/TestSupport.h"
-#include "platform/script/tests/TestWidget.h"
+#include "platform/script/testing/TestSupport.h"
+#include "platform/script/testing/TestWidget.h"
 
 using namespace ScriptTest;
 using Platform::ScriptEnv;
@@ -348,7 +348,7 @@ TEST(BindingListing, MatchesTheCheckedInListings) {
     expected << file.rdbuf();
     if (actual != expected.str()) {
       std::ofstream(testing::TempDir() + "/" + c.file) << actual;
-      ADD_FAILURE() << "the script-visible surface changed; if intended, update platform/script/tests/" << c.file
+      ADD_FAILURE() << "the script-visible surface changed; if intended, update platform/script/testing/" << c.file
                     << " (the new listing is in " << testing::TempDir() << "):\n"
                     << actual;
     }

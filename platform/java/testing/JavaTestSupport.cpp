@@ -1,4 +1,4 @@
-#include "platform/java/tests/JavaTestSupport.h"
+#include "platform/java/testing/JavaTestSupport.h"
 
 #include <mutex>
 

@@ -16,7 +16,7 @@
 #include "platform/java/JavaProxy.h"
 #include "platform/java/JavaRunnable.h"
 #include "platform/java/JavaVm.h"
-#include "platform/java/tests/JavaTestSupport.h"
+#include "platform/java/testing/JavaTestSupport.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "platform/script/ScriptEnv.h"
 #include "platform/script/ScriptWatchdog.h"
-#include "platform/script/tests/TestSupport.h"
-#include "platform/script/tests/TestWidget.h"
+#include "platform/script/testing/TestSupport.h"
+#include "platform/script/testing/TestWidget.h"
 
 using namespace ScriptTest;
 

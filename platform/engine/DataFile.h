@@ -1,10 +1,11 @@
 #pragma once
-// Writing text files into the persistent data folder, for the start-up host's seed copy and for the
-// scripts (the update script leaves the resource version file behind). Main thread only.
+// Writing files whole into the persistent data folder: the start-up host's seed copy, the scripts'
+// Platform.File (the update script leaves the resource version file behind), screenshots.
+// Thread-safe (no shared state), but the data folder is the main thread's to change.
 #include <string>
 #include <string_view>
 
-namespace Startup {
+namespace Platform {
 
 // Writes `bytes` to `path` through a temp file beside it and a rename, so a crash leaves the old file
 // or the new one, never half of one. The folder must exist. Throws std::runtime_error naming the path.
@@ -15,4 +16,4 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // only there.
 std::string InsideDataFolder(const std::string& path);
 
-}  // namespace Startup
+}  // namespace Platform

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "devtools/WynLorrikClient.h"
-#include "devtools/tests/TestEditor.h"
+#include "devtools/testing/TestEditor.h"
 #include "platform/engine/Log.h"
 
 namespace ProtoEditor::Client {

@@ -8,7 +8,7 @@
 #include "platform/script/CodeCache.h"
 #include "platform/script/ModuleSystem.h"
 #include "platform/script/ScriptEnv.h"
-#include "platform/script/tests/TestSupport.h"
+#include "platform/script/testing/TestSupport.h"
 
 using namespace ScriptTest;
 namespace fs = std::filesystem;

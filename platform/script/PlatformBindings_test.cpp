@@ -8,7 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
-#include "platform/script/tests/TestSupport.h"
+#include "platform/script/testing/TestSupport.h"
 
 using namespace ScriptTest;
 

@@ -13,7 +13,7 @@
 #include "platform/java/JavaClass.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaObject.h"
-#include "platform/java/tests/JavaTestSupport.h"
+#include "platform/java/testing/JavaTestSupport.h"
 #include "sdk/SDKBridge.h"
 
 namespace SdkTesting {
