@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "startup/JavascriptLoader.h"
@@ -21,7 +22,8 @@ class LoadersTest : public StartupTest {
   }
   // Runs frames until the task completes (the preload's reads finish on worker threads).
   void Await(const Platform::Task<void>& task) {
-    for (int i = 0; i < 2000 && !task.IsCompleted(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
       Step();
       if (!task.IsCompleted()) ::usleep(500);
     }

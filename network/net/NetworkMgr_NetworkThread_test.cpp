@@ -54,7 +54,10 @@ struct Unanswered {
       ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
       fillers.push_back(fd);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Full once one handshake is through: the listener reads ready with a connection queued (backlog 0
+    // holds one), and later SYNs are dropped unanswered.
+    pollfd p{listener.ListenFd(), POLLIN, 0};
+    if (::poll(&p, 1, 30000) != 1) throw std::runtime_error("the filler connections never queued");
   }
   ~Unanswered() {
     for (int fd : fillers) ::close(fd);
