@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 
 namespace {
 

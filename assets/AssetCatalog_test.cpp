@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "platform/assetsys/BundleFile.h"
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/Package.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/http/HttpClient.h"

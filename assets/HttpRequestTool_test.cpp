@@ -12,7 +12,7 @@
 #include "assets/DownloadFileHandler.h"
 #include "assets/WebRequestUtil.h"
 #include "assets/util/Digest.h"
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/GameObject.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/testing/HttpTestServer.h"

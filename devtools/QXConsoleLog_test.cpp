@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ShareSheet.h"
 

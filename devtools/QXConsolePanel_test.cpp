@@ -9,7 +9,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Resources.h"
 #include "platform/uikit/EventSystem.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace QX::Game::Tool {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/GUI.h"
 #include "platform/uikit/Graphic.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace QX::Game::Tool {
 namespace {

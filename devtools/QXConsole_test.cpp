@@ -10,7 +10,7 @@
 
 #include "devtools/bindings.h"
 #include "platform/engine/Device.h"
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"

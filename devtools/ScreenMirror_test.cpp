@@ -12,7 +12,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/FrameBuffer.h"
 #include "platform/uikit/Graphic.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace QX::Game::Tool {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/Package.h"
 
 struct PJDataManagerTestAccess {

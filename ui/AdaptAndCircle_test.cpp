@@ -3,7 +3,7 @@
 
 #include "platform/engine/Device.h"
 #include "platform/uikit/Graphic.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 #include "ui/CanvasAdapt.h"
 #include "ui/CircleLayoutGroup.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace {
 

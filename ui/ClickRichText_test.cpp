@@ -2,7 +2,7 @@
 
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/RichText.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 #include "ui/AdvancedText.h"
 
 namespace {

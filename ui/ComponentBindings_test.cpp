@@ -1,8 +1,8 @@
 // The shader-property effects, the small components and the web page presenter driven from scripts.
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/GameObject.h"
 #include "platform/uikit/WebView.h"
-#include "platform/uikit/bindings_test_support.h"
+#include "platform/uikit/testing/BindingsTestSupport.h"
 #include "ui/AnimatorListener.h"
 #include "ui/ResourceConfig.h"
 #include "ui/ResourceConfigManager.h"

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "platform/engine/Random.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace {
 

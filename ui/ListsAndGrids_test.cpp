@@ -6,7 +6,7 @@
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/ScrollRect.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 #include "ui/BezierPathHelper.h"
 #include "ui/MyGridView.h"
 #include "ui/MyScrollView.h"

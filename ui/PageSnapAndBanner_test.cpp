@@ -6,7 +6,7 @@
 #include "platform/uikit/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/uikit/ScrollRect.h"
 #include "platform/uikit/Selectable.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 #include "ui/BannerWidget.h"
 #include "ui/ScrollSnapExtension.h"
 

@@ -3,7 +3,7 @@
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/ScrollRect.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 #include "ui/Joystick.h"
 #include "ui/MyDrag.h"
 #include "ui/UIDragMove.h"

@@ -5,7 +5,7 @@
 #include "platform/uikit/Animator.h"
 #include "platform/uikit/CanvasRenderer.h"
 #include "platform/uikit/EventSystem.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 #include "ui/AnimatorListener.h"
 #include "ui/EmptyImage.h"
 #include "ui/GraphicExtendBehaviour.h"

@@ -1,5 +1,5 @@
 // The lists, pointer widgets, page snap, banner, adaptation and circle layout driven from scripts.
-#include "platform/uikit/bindings_test_support.h"
+#include "platform/uikit/testing/BindingsTestSupport.h"
 #include "ui/MyScrollView.h"
 #include "ui/bindings.h"
 

@@ -2,7 +2,7 @@
 // injected pointer input.
 #include "ui/bindings.h"
 
-#include "platform/uikit/bindings_test_support.h"
+#include "platform/uikit/testing/BindingsTestSupport.h"
 #include "ui/ResourceConfigManager.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "assets/util/QXObjectExtension.h"
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/FrameBuffer.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/Graphic.h"

@@ -10,7 +10,7 @@
 #include "assets/util/HashTool.h"
 #include "assets/util/MD5Tool.h"
 #include "assets/util/StringHelper.h"
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 
 namespace {
 

@@ -21,26 +21,9 @@
 #include "network/rpc/RPCConnection.h"
 #include "network/rpc/RPCStreamParser_NetworkThread.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/testing/AllocationCounter.h"
 
 using namespace GameApp::Engine;
-
-namespace {
-thread_local uint64_t t_Allocations = 0;
-}  // namespace
-
-// The counting operator new below hands out malloc'd memory; GCC cannot see that the matching
-// operator delete frees it the same way.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(size_t n) {
-  ++t_Allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -70,9 +53,9 @@ void BM_ParseSmallRpcs(benchmark::State& state) {
   for (auto _ : state) {
     buffer.CleanUp();
     buffer.Write(wire.data(), static_cast<int32_t>(wire.size()));
-    const uint64_t before = t_Allocations;
+    const uint64_t before = Platform::Testing::AllocationsOnThisThread();
     auto list = parser->RPCParser(buffer);
-    allocations += t_Allocations - before;
+    allocations += Platform::Testing::AllocationsOnThisThread() - before;
     if (!list || list->size() != kMessages) state.SkipWithError("parse failed");
     benchmark::DoNotOptimize(list);
     parser->Recycle(std::move(*list));  // as the main thread does once a batch is dispatched

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/testing/AllocationCounter.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/Material.h"
@@ -29,24 +30,6 @@
 #include "ui/shaderanims/SAPUIFadeTail.h"
 #include "ui/shaderanims/SAPUIWithFog.h"
 #include "ui/shaderanims/SAPUVNoise.h"
-
-namespace {
-thread_local uint64_t t_Allocations = 0;
-}
-
-// The counting operator new below hands out malloc'd memory; GCC cannot see that the matching
-// operator delete frees it the same way.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(size_t n) {
-  ++t_Allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -99,12 +82,12 @@ struct Screen {
 
 // Seconds per frame and allocations per frame over `frames` frames.
 std::pair<double, double> Measure(Engine& engine, int frames) {
-  const uint64_t before = t_Allocations;
+  const uint64_t before = Platform::Testing::AllocationsOnThisThread();
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) engine.StepFrame(kFrame);
   auto t1 = std::chrono::steady_clock::now();
   return {std::chrono::duration<double>(t1 - t0).count() / frames,
-          static_cast<double>(t_Allocations - before) / frames};
+          static_cast<double>(Platform::Testing::AllocationsOnThisThread() - before) / frames};
 }
 
 void AddEffect(GameObject* go, const std::shared_ptr<Material>& shared, int i) {
@@ -145,11 +128,11 @@ void BM_EmptyLateFrame1000(benchmark::State& state) {
     go->AddComponent<Image>()->SetMaterial(m);
     go->AddComponent<EmptyLate>();
   });
-  const uint64_t before = t_Allocations;
+  const uint64_t before = Platform::Testing::AllocationsOnThisThread();
   for (auto _ : state) screen.engine.StepFrame(kFrame);
   state.SetItemsProcessed(state.iterations() * kComponents);
   state.counters["allocs/frame"] =
-      static_cast<double>(t_Allocations - before) / static_cast<double>(state.iterations());
+      static_cast<double>(Platform::Testing::AllocationsOnThisThread() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EmptyLateFrame1000);
 

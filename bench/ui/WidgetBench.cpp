@@ -5,7 +5,7 @@
 //   1,000 live components of these kinds                      vs  1,000 behaviours with an empty Update
 //   layout rebuild of a 100-child grid                        vs  writing the same anchors, sizes and
 //                                                                 positions straight into the rects
-// and the heap allocations per frame in steady state (goal: none), counted by this binary's operator new.
+// and the heap allocations per frame in steady state (goal: none), counted on the benchmark's thread.
 // Each anchor runs on an engine of its own that is gone before the measured scene is built (the engine
 // services go to the newest engine alive).
 #include <benchmark/benchmark.h>
@@ -20,6 +20,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/testing/AllocationCounter.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/GridLayoutGroup.h"
 #include "platform/uikit/Graphic.h"
@@ -32,25 +33,6 @@
 #include "ui/MyScrollView.h"
 #include "ui/ScrollSnapExtension.h"
 #include "ui/UIDragMove.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -94,7 +76,7 @@ double SecondsPer(const std::function<void()>& frame, int reps = 2000) {
 // allocations per iteration.
 template <class F>
 void Measure(benchmark::State& state, double anchorSeconds, F&& iteration) {
-  int64_t allocations = g_allocations.load();
+  int64_t allocations = static_cast<int64_t>(Platform::Testing::AllocationsOnThisThread());
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) iteration();
   auto t1 = std::chrono::steady_clock::now();
@@ -102,7 +84,7 @@ void Measure(benchmark::State& state, double anchorSeconds, F&& iteration) {
   state.counters["anchor_us"] = anchorSeconds * 1e6;
   state.counters["x_anchor"] = per / anchorSeconds;
   state.counters["allocs_per_iter"] =
-      static_cast<double>(g_allocations.load() - allocations) / static_cast<double>(state.iterations());
+      static_cast<double>(static_cast<int64_t>(Platform::Testing::AllocationsOnThisThread()) - allocations) / static_cast<double>(state.iterations());
 }
 
 // A 400 x 1000 vertical list view of 100-high cells (about ten in view), each an image whose colour its
@@ -188,7 +170,6 @@ void BM_EmptyFrame(benchmark::State& state) {
   Measure(state, anchor, [&] { empty.Step(); });
 }
 BENCHMARK(BM_EmptyFrame);
-
 
 // 1,000 components: 125 each of the joystick, joystick background, draggable image, drag-move panel,
 // button helper, page snap (with its scroll rect), banner (with its scroll rect and dots) and curve

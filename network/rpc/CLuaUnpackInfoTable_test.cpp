@@ -9,23 +9,7 @@
 
 #include "network/net/testing/LogCapture.h"
 #include "network/rpc/RPCConnection.h"
-
-// Counts the allocations of the thread that switched counting on (registration cost, below). The
-// counting operator new hands out malloc'd memory; GCC cannot see that operator delete frees it so.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-thread_local bool t_Counting = false;
-std::atomic<long> g_Allocations{0};
-}  // namespace
-void* operator new(size_t n) {
-  if (t_Counting) g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "platform/engine/testing/AllocationCounter.h"
 
 namespace GameApp::Engine::RPC {
 namespace {
@@ -105,11 +89,9 @@ TEST(CLuaUnpackInfoTable, ResetChecksTheIdAndChangesNothing) {
 TEST(CLuaUnpackInfoTable, RegistrationCostDoesNotGrowWithTheTable) {
   CLuaUnpackInfoTable table;
   auto allocationsFor = [&](int from, int count) {
-    const long before = g_Allocations.load();
-    t_Counting = true;
+    const long before = static_cast<long>(Platform::Testing::AllocationsOnThisThread());
     for (int id = from; id < from + count; ++id) table.AddUnPackFunc(static_cast<int16_t>(id), "T", "F", std::string("i"));
-    t_Counting = false;
-    return g_Allocations.load() - before;
+    return static_cast<long>(Platform::Testing::AllocationsOnThisThread()) - before;
   };
   const long first = allocationsFor(100, 500);
   allocationsFor(600, 3000);

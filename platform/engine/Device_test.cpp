@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
 

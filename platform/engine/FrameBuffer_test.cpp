@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Device.h"
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Texture2D.h"

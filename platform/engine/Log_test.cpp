@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 
 namespace Platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/engine/Device.h"
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/Resources.h"
 
 namespace Platform {

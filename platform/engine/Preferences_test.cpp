@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/PreferenceStore.h"
 
 namespace Platform {

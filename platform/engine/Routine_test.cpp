@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Task.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 

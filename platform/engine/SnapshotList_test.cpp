@@ -4,27 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/AllocationCounter.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/Event.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts every allocation of this test program.
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using Platform::Testing::AllocationsOnThisThread;
 
 namespace {
 
@@ -55,12 +43,12 @@ TEST(SnapshotList, RaisingEventsAndRunningFrameHooksAllocatesNothing) {
   stepped.engine->AddPhaseHook(Platform::FramePhase::Tweens, [&ticks] { ++ticks; });
   stepped.engine->AddPhaseHook(Platform::FramePhase::UIRebuild, [&ticks] { ++ticks; });
   stepped.Step(1.0 / 60);  // first frame: lazily made state
-  const long before = g_allocations.load();
+  const uint64_t before = AllocationsOnThisThread();
   for (int i = 0; i < 100; ++i) event.Raise(1);
-  EXPECT_EQ(g_allocations.load() - before, 0) << "raising an event";
-  const long beforeFrames = g_allocations.load();
+  EXPECT_EQ(AllocationsOnThisThread() - before, 0u) << "raising an event";
+  const uint64_t beforeFrames = AllocationsOnThisThread();
   stepped.Steps(10, 1.0 / 60);
-  EXPECT_EQ(g_allocations.load() - beforeFrames, 0) << "running frame hooks";
+  EXPECT_EQ(AllocationsOnThisThread() - beforeFrames, 0u) << "running frame hooks";
   EXPECT_EQ(sum, 400);
   EXPECT_EQ(ticks, 22);
 }

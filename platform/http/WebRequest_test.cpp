@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/testing/ReservedPort.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/testing/HttpTestServer.h"

@@ -1,7 +1,7 @@
 // host.Platform driven from scripts on a stepped engine.
 #include <gtest/gtest.h>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/SceneManager.h"

@@ -8,7 +8,7 @@
 #include "platform/uikit/AnimationCurveJson.h"
 #include "platform/uikit/Animator.h"
 #include "platform/uikit/Tweens.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace Platform {
 namespace {

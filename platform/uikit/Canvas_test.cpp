@@ -1,7 +1,7 @@
 #include "platform/uikit/Canvas.h"
 
 #include "platform/engine/Device.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/Selectable.h"
 #include "platform/uikit/Slider.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Materials, masks, curves, the animator and particles driven from scripts.
-#include "platform/uikit/bindings_test_support.h"
+#include "platform/uikit/testing/BindingsTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/uikit/Mask.h"
 #include "platform/uikit/Material.h"
 #include "platform/uikit/RichText.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 #include "platform/uikit/VertexHelper.h"
 
 namespace Platform {

@@ -9,7 +9,7 @@
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/RawImage.h"
 #include "platform/uikit/Text.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace Platform {
 namespace {

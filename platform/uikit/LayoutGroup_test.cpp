@@ -3,7 +3,7 @@
 #include "platform/uikit/ContentSizeFitter.h"
 #include "platform/uikit/GridLayoutGroup.h"
 #include "platform/uikit/HorizontalOrVerticalLayoutGroup.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/uikit/Layout.h"
 
 #include "platform/uikit/Text.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace {
 

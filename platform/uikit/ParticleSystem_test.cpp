@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace Platform {
 namespace {

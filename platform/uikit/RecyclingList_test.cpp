@@ -7,7 +7,7 @@
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/RecyclingGrid.h"
 #include "platform/uikit/ScrollRect.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace {
 

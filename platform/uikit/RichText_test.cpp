@@ -1,6 +1,6 @@
 #include "platform/uikit/RichText.h"
 
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/uikit/DebugDraw.h"
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/Graphic.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/RichText.h"
 #include "platform/uikit/Text.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace Platform {
 namespace {

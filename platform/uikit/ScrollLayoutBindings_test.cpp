@@ -1,6 +1,6 @@
 // Scripts build a scrolling column with a size fitter, drag and wheel it, change the screen's
 // resolution and use object templates and debug lines.
-#include "platform/uikit/bindings_test_support.h"
+#include "platform/uikit/testing/BindingsTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/uikit/Tweens.h"
 
 #include "platform/engine/Time.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <fstream>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/testing/ReservedPort.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/testing/HttpTestServer.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 
 namespace Platform {
 namespace {

@@ -1,6 +1,6 @@
 // The UI toolkit driven from scripts: screens built under host.Platform, stepped frames, injected
 // pointer input.
-#include "platform/uikit/bindings_test_support.h"
+#include "platform/uikit/testing/BindingsTestSupport.h"
 
 namespace {
 

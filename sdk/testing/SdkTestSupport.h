@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/java/JavaClass.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaObject.h"

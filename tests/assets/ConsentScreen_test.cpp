@@ -1,7 +1,7 @@
 // A capture of the consent scene shows its buttons and its agreement text where the scene puts them.
 #include <gtest/gtest.h>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/FrameBuffer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/uikit/RectTransform.h"

@@ -8,7 +8,7 @@
 
 #include "app/BindingOrder.h"
 #include "assets/util/Digest.h"
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/engine/Package.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/testing/HttpTestServer.h"

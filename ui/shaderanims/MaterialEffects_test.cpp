@@ -8,7 +8,7 @@
 #include "platform/uikit/CanvasRenderer.h"
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/Mask.h"
-#include "platform/uikit/UiTestSupport.h"
+#include "platform/uikit/testing/UiTestSupport.h"
 #include "ui/shaderanims/ImageWithUIFadeTail.h"
 #include "ui/shaderanims/SAPFlowLight.h"
 #include "ui/shaderanims/SAPMixAnim.h"

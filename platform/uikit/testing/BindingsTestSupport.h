@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/testing/EngineTestSupport.h"
 #include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
 #include "platform/script/testing/TestSupport.h"
