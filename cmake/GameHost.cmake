@@ -20,3 +20,15 @@ function(gh_add_children)
     endif()
   endforeach()
 endfunction()
+
+# gh_tsan_suppressions(TARGET [INTERFACE]): in ThreadSanitizer builds, gives TARGET (or, with INTERFACE,
+# whatever links TARGET) the suppressions for uninstrumented system libraries (cmake/TsanSuppressions.cpp).
+function(gh_tsan_suppressions target)
+  if(GH_TSAN)
+    set(scope PRIVATE)
+    if(ARGN STREQUAL "INTERFACE")
+      set(scope INTERFACE)
+    endif()
+    target_sources(${target} ${scope} "${CMAKE_SOURCE_DIR}/cmake/TsanSuppressions.cpp")
+  endif()
+endfunction()
