@@ -26,17 +26,21 @@ struct Convert<Java::JavaValue> {
     return r && (CastRecord<Java::JavaObject>(r) || CastRecord<Java::JavaProxy>(r)) ? kLoose : kNoMatch;
   }
   static Java::JavaValue From(v8::Isolate* isolate, v8::Local<v8::Value> v) {
+    // The common kinds first, by the checks that need no call into V8.
+    int32_t smi;
+    if (SmiOf(v, smi)) return smi;
+    if (v->IsString()) {  // as UTF-16, the form Java takes
+      v8::Local<v8::String> s = v.As<v8::String>();
+      const int length = s->Length();
+      std::u16string units(static_cast<size_t>(length), u'\0');
+      s->Write(isolate, reinterpret_cast<uint16_t*>(units.data()), 0, length, v8::String::NO_NULL_TERMINATION);
+      return units;
+    }
     if (v->IsNullOrUndefined()) return {};
     if (v->IsBoolean()) return v->IsTrue();
     if (v->IsInt32()) return static_cast<int32_t>(v.As<v8::Int32>()->Value());
     if (v->IsNumber()) return v.As<v8::Number>()->Value();
     if (v->IsBigInt()) return Convert<int64_t>::From(isolate, v);
-    if (v->IsString()) {  // as UTF-16, the form Java takes
-      v8::Local<v8::String> s = v.As<v8::String>();
-      std::u16string units(static_cast<size_t>(s->Length()), u'\0');
-      s->Write(isolate, reinterpret_cast<uint16_t*>(units.data()), 0, s->Length(), v8::String::NO_NULL_TERMINATION);
-      return units;
-    }
     if (WrapperRecord* r = RecordOf(v)) {
       if (r->cls->anyAliveCheck && !RecordAlive(r)) ThrowDestroyed(r);
       if (r->owner) {

@@ -122,6 +122,38 @@ TEST_F(ConvertTest, IntegersKeepTheirRangeBothWays) {
   )JS");
 }
 
+TEST_F(ConvertTest, TextsReadAsUtf8AtEveryLength) {
+  auto times = [](const std::string& unit, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += unit;
+    return out;
+  };
+  const std::string wide = "\xE7\xA2\xBA";        // one UTF-16 unit, three bytes
+  const std::string emoji = "\xF0\x9F\x98\x80";   // two units, four bytes
+  const std::string lone = "\xED\xA0\x80";        // a lone surrogate, as the engine writes it
+  const struct {
+    const char* code;
+    std::string utf8;
+  } cases[] = {
+      {"''", ""},
+      {"null", ""},
+      {"undefined", ""},
+      {"'work'", "work"},
+      {"'\u00e9 \u78ba'", "\xC3\xA9 " + wide},
+      {"'\\u{1F600}'", emoji},
+      {"'\\uD800'", lone},
+      // Around the longest text written in one pass: 128 units of three bytes each fill its buffer.
+      {"'\u78ba'.repeat(128)", times(wide, 128)},
+      {"'\u78ba'.repeat(129)", times(wide, 129)},
+      {"'\\u{1F600}'.repeat(64)", times(emoji, 64)},
+      {"'\\u{1F600}'.repeat(65)", times(emoji, 65)},
+      {"'\\uD800'.repeat(200)", times(lone, 200)},
+      {"'x' + 'yz'.repeat(70) + '\u00e9'", "x" + times("yz", 70) + "\xC3\xA9"},  // a concatenation
+      {"'a'.repeat(100000)", std::string(100000, 'a')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(env->Eval<std::string>(c.code), c.utf8) << c.code;
+}
+
 TEST_F(ConvertTest, MapsTravelAsScriptMapsAndPlainObjectsAreAccepted) {
   RunJs(*env, R"JS(
     const R = host.Sample.Registry;

@@ -317,14 +317,22 @@ struct Convert<std::string> {
     return v->IsNullOrUndefined() ? kLoose : kNoMatch;
   }
   static std::string From(v8::Isolate* isolate, v8::Local<v8::Value> v) {
-    if (v->IsString()) {
-      v8::Local<v8::String> s = v.As<v8::String>();
-      std::string out(static_cast<size_t>(s->Utf8Length(isolate)), '\0');
-      s->WriteUtf8(isolate, out.data(), static_cast<int>(out.size()), nullptr, v8::String::NO_NULL_TERMINATION);
-      return out;
-    }
+    if (v->IsString()) return Utf8Of(isolate, v.As<v8::String>());
     if (v->IsNullOrUndefined()) return {};
     ThrowExpected(isolate, "a string", v);
+  }
+  // A short text is written in one pass into a buffer of the most it can take (3 bytes per UTF-16
+  // unit); a longer one is measured first, so its bytes are written once, straight into the result.
+  static std::string Utf8Of(v8::Isolate* isolate, v8::Local<v8::String> s) {
+    constexpr int kShort = 128;
+    if (s->Length() <= kShort) {
+      char buffer[3 * kShort];
+      const int n = s->WriteUtf8(isolate, buffer, sizeof buffer, nullptr, v8::String::NO_NULL_TERMINATION);
+      return std::string(buffer, static_cast<size_t>(n));
+    }
+    std::string out(static_cast<size_t>(s->Utf8Length(isolate)), '\0');
+    s->WriteUtf8(isolate, out.data(), static_cast<int>(out.size()), nullptr, v8::String::NO_NULL_TERMINATION);
+    return out;
   }
   static v8::Local<v8::Value> To(v8::Isolate* isolate, const std::string& v) { return NewString(isolate, v); }
   static std::string Name(const Binder*) { return "string"; }
