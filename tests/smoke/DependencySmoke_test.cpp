@@ -2,12 +2,14 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <jni.h>
+#include <unistd.h>
 #include <libplatform/libplatform.h>
 #include <openssl/evp.h>
 #include <v8.h>
 #include <zip.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -52,7 +54,8 @@ TEST(DependencySmoke, NlohmannOrderedJsonKeepsMemberOrder) {
 }
 
 TEST(DependencySmoke, LibzipWritesAndReadsAnArchive) {
-  const std::string path = testing::TempDir() + "/smoke.zip";
+  // A name of this process's own: other runs of the suite share the temporary folder.
+  const std::string path = testing::TempDir() + "/smoke_" + std::to_string(::getpid()) + ".zip";
   std::remove(path.c_str());
   int err = 0;
   zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -71,6 +74,7 @@ TEST(DependencySmoke, LibzipWritesAndReadsAnArchive) {
   EXPECT_STREQ(buf, kText);
   zip_fclose(f);
   zip_close(za);
+  std::remove(path.c_str());
 }
 
 namespace {
