@@ -23,22 +23,25 @@ class ScriptWatchdogTest : public ::testing::Test {
     Platform::ScriptWatchdog::Disarm();
     env.reset();
   }
-  // Runs code that never returns by itself; expects the watchdog to end it.
+  // Runs code that never returns by itself under a short budget; expects the watchdog to end it. The
+  // short runs around it go unwatched: on a loaded machine they too may take longer than the budget.
   void ExpectEnded(const std::string& code) {
     SCOPED_TRACE(code);
+    Platform::ScriptWatchdog::Arm(kBudget);
     try {
       env->Eval(code, "runaway");
       ADD_FAILURE() << "the script returned";
     } catch (const Platform::ScriptError& e) {
       EXPECT_NE(e.Message().find("terminated"), std::string::npos) << e.Message();
     }
+    Platform::ScriptWatchdog::Disarm();
     EXPECT_EQ(env->Eval<int32_t>("6 * 7"), 42) << "the environment stays usable";
   }
+  static constexpr double kBudget = 0.05;
   std::unique_ptr<Platform::ScriptEnv> env;
 };
 
 TEST_F(ScriptWatchdogTest, EndsRunawayScriptsThatNoScriptCanCatch) {
-  Platform::ScriptWatchdog::Arm(0.05);
   ExpectEnded("for (;;) {}");
   ExpectEnded("try { for (;;) {} } catch (e) {} globalThis.after = 1; for (;;) {}");
   EXPECT_EQ(env->EvalText("typeof after"), "undefined");
@@ -52,13 +55,16 @@ TEST_F(ScriptWatchdogTest, EndsRunawayScriptsThatNoScriptCanCatch) {
 }
 
 TEST_F(ScriptWatchdogTest, EndsRunawayMicrotasksAndTimers) {
-  Platform::ScriptWatchdog::Arm(0.05);
   LogCapture log;
   // A microtask runs when the host's call returns; the host call reports nothing, the log does.
+  Platform::ScriptWatchdog::Arm(kBudget);
   env->Eval("Promise.resolve().then(() => { for (;;) {} });");
+  Platform::ScriptWatchdog::Disarm();
   EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "was ended"), 1);
   RunJs(*env, "setTimeout(() => { for (;;) {} }, 0);");
+  Platform::ScriptWatchdog::Arm(kBudget);
   env->Tick();
+  Platform::ScriptWatchdog::Disarm();
   EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "was ended"), 2);
   EXPECT_EQ(env->Eval<int32_t>("1 + 1"), 2);
 }
