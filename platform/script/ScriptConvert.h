@@ -537,13 +537,15 @@ struct Convert<Task<U>> {
   }
 };
 
-// Bound classes: by pointer (null allowed), shared owner, or by value (a copy).
+// Bound classes: by pointer (null allowed), shared owner, or by value (a copy). `record`, when given,
+// receives the wrapper's record of a non-null result.
 template <class T>
-T* UnwrapObject(v8::Isolate* isolate, v8::Local<v8::Value> v, bool allowNull) {
+T* UnwrapObject(v8::Isolate* isolate, v8::Local<v8::Value> v, bool allowNull, WrapperRecord** record = nullptr) {
   if (allowNull && v->IsNullOrUndefined()) return nullptr;
   if (WrapperRecord* r = RecordOf(v)) {
     if (T* p = CastRecord<T>(r)) {
       if (r->cls->anyAliveCheck && !RecordAlive(r)) ThrowDestroyed(r);
+      if (record) *record = r;
       return p;
     }
   }
@@ -576,9 +578,10 @@ struct Convert<std::shared_ptr<T>, std::enable_if_t<kIsObjectType<std::remove_co
   using U = std::remove_const_t<T>;
   static int Match(v8::Isolate*, v8::Local<v8::Value> v) { return MatchObject<U>(v, true); }
   static std::shared_ptr<T> From(v8::Isolate* isolate, v8::Local<v8::Value> v) {
-    U* p = UnwrapObject<U>(isolate, v, true);
+    WrapperRecord* record = nullptr;
+    U* p = UnwrapObject<U>(isolate, v, true, &record);
     if (!p) return nullptr;
-    const std::shared_ptr<void>& owner = RecordOf(v)->owner;
+    const std::shared_ptr<void>& owner = record->owner;
     if (!owner)
       throw ScriptTypeError(Name(EnvCore::From(isolate) ? &EnvCore::From(isolate)->GetBinder() : nullptr) +
                             " is not shared-owned and cannot be kept by the host");
