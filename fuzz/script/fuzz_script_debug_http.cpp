@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!parser.is_header_done()) return 0;
   const auto& request = parser.get();
-  Platform::detail::DebugServer::Target target{"0f0e-id", "title", "gamehost://fuzz", "gamehost/fuzz"};
+  Platform::detail::DebugServer::Target target{"0f0e-id", "title", "gamehost://fuzz", "gamehost/fuzz",
+                                                R"({"version":{"major":"1","minor":"3"},"domains":[]})"};
   auto reply = Platform::detail::DebugServer::Answer(
       std::string(request.method_string()), std::string(request.target()), std::string(request[http::field::host]),
       boost::beast::websocket::is_upgrade(request), target, 43990);
