@@ -1,17 +1,17 @@
 #pragma once
 // A streaming download handler that writes a response body chunk by chunk into a temp file beside its
 // target, reports progress, moves the file into place and checks its MD5. Main thread only (the HTTP
-// client calls it from its pump).
+// client calls it from its pump); a worker thread of its own hashes, touching nothing of the record.
 //
 // The temp file is <folder>/<name>-<md5><extension>.tmp; bytes of an earlier interrupted download of
 // the same file and MD5 stay in front (the handler sets no range: a caller that resumes asks for the
-// rest itself, from the length of the record's fileStream). The MD5 is computed while the bytes are
-// written (the prefix already in the temp file first), so the check at the end reads no file.
+// rest itself, from the length of the record's fileStream). While the temp file is open, the worker
+// reads back and hashes what has been written (the prefix first), so MD5 runs beside the receive and the
+// check at the end waits only for what it has not hashed yet. The worker runs from construction until
+// completion, Dispose or destruction, each of which joins it.
 #include <memory>
-#include <optional>
 
 #include "assets/HttpDownloadData.h"
-#include "assets/util/Digest.h"
 #include "platform/http/DownloadHandler.h"
 
 class DownloadFileHandler : public Platform::DownloadHandlerScript {
@@ -22,11 +22,12 @@ class DownloadFileHandler : public Platform::DownloadHandlerScript {
   // deletes it and opens the temp file. Throws std::invalid_argument for a target that names no file or
   // an MD5 that is not hex digits, std::runtime_error when a file cannot be hashed, deleted or opened.
   explicit DownloadFileHandler(std::shared_ptr<HttpDownloadData> httpDownloadData);
+  ~DownloadFileHandler() override;
 
   bool HasExistFile = false;
   std::shared_ptr<HttpDownloadData> m_HttpDownloadData;
 
-  // Closes the temp file when open and clears the record's fileStream.
+  // Closes the temp file when open and clears the record's fileStream; stops the worker.
   void Dispose() override;
 
   void ReceiveContentLength(int32_t contentLength) override;
@@ -34,5 +35,6 @@ class DownloadFileHandler : public Platform::DownloadHandlerScript {
   void CompleteContent() override;
 
  private:
-  std::optional<Digest> m_md5;  // of everything in the temp file
+  class FileHasher;
+  std::unique_ptr<FileHasher> m_hasher;  // of everything in the temp file, while it is open
 };

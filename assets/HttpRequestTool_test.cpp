@@ -1,6 +1,7 @@
 // The HTTP tool and the streaming download handler against a local server: fresh and present files,
 // MD5 mismatches and what they leave, retries with exact request counts, stale temp files, resume,
-// batch progress, destruction mid-download, and the checks on arguments and paths.
+// batch progress, destruction mid-download, the streaming handler's hashing beside the receive, and the
+// checks on arguments and paths.
 #include "assets/HttpRequestTool.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "assets/DownloadFileHandler.h"
 #include "assets/WebRequestUtil.h"
@@ -23,6 +25,20 @@ using namespace Platform;
 namespace fs = std::filesystem;
 
 std::string Md5(const std::string& s) { return Digest::Md5Hex(s.data(), s.size()); }
+
+// Threads of this process now.
+int ThreadCount() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+std::string Random(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -236,6 +252,86 @@ TEST_F(HttpRequestToolTest, StreamingHandlerWritesChunksChecksAndResumes) {
   evil->md5 = md5;
   evil->filePath = (dir.Path() / "..").string();
   EXPECT_THROW(DownloadFileHandler{evil}, std::invalid_argument);
+}
+
+TEST_F(HttpRequestToolTest, StreamingHashIsTheFileMd5WhateverTheChunkSizes) {
+  // The worker hashes the temp file as it grows; each row feeds the body in chunks of many sizes.
+  const std::string body = Random(3 << 20, 11);
+  const std::string md5 = Md5(body);
+  const std::vector<size_t> sizes = {1, 7, 4096, DownloadFileHandler::kBufferSize, 65537, 333333, 2, 1 << 19};
+  struct Row {
+    const char* name;
+    std::string prefix;  // left in the temp file by an earlier run
+    bool disposeAtLastChunk;
+    bool success;
+  };
+  const Row rows[] = {
+      {"fresh", "", false, true},
+      {"resumed after 1000 bytes", body.substr(0, 1000), false, true},
+      {"a stale prefix is hashed too", "stale", false, false},
+      {"the worker stopped before the end: the moved file is read", body.substr(0, 5), true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string target = (dir.Path() / "h.bin").string();
+    fs::remove(target);
+    auto d = std::make_shared<HttpDownloadData>();
+    d->filePath = target;
+    d->md5 = md5;
+    std::ofstream(DownloadPaths::TempPath(target, "-" + md5), std::ios::binary) << row.prefix;
+    int success = 0, fail = 0;
+    d->successCallback = [&] { ++success; };
+    d->failCallback = [&] { ++fail; };
+    auto handler = std::make_shared<DownloadFileHandler>(d);
+    size_t at = row.success ? row.prefix.size() : 0;
+    for (size_t i = 0; at < body.size(); ++i) {
+      size_t n = std::min(sizes[i % sizes.size()], body.size() - at);
+      if (row.disposeAtLastChunk && at + n == body.size()) d->progressCallback = [&](float) { handler->Dispose(); };
+      ASSERT_TRUE(handler->Data(reinterpret_cast<const uint8_t*>(body.data() + at), n));
+      at += n;
+    }
+    handler->Complete();
+    EXPECT_EQ(success, row.success ? 1 : 0);
+    EXPECT_EQ(fail, row.success ? 0 : 1);
+    EXPECT_EQ(ReadAll(target), row.success ? body : row.prefix + body);
+  }
+}
+
+TEST_F(HttpRequestToolTest, EndingAStreamingDownloadEarlyJoinsItsWorker) {
+  // A large stale prefix keeps the worker busy when the download is cut off.
+  server.Put("half", Random(1 << 20, 5));
+  const std::string md5 = Md5("whatever");
+  std::string target = (dir.Path() / "w.bin").string();
+  std::string temp = DownloadPaths::TempPath(target, "-" + md5);
+  std::string prefix = Random(16 << 20, 3);
+  for (bool throughRequest : {true, false}) {
+    SCOPED_TRACE(throughRequest ? "the request is disposed mid-transfer" : "the handler is dropped undisposed");
+    std::ofstream(temp, std::ios::binary | std::ios::trunc) << prefix;
+    int before = ThreadCount();
+    auto d = std::make_shared<HttpDownloadData>();
+    d->filePath = target;
+    d->md5 = md5;
+    int calls = 0;
+    d->successCallback = [&] { ++calls; };
+    d->failCallback = [&] { ++calls; };
+    auto handler = std::make_shared<DownloadFileHandler>(d);
+    EXPECT_EQ(ThreadCount(), before + 1) << "one worker per open temp file";
+    if (throughRequest) {
+      auto req = WebRequest::Get(server.Url("/stall/half"));
+      req->downloadHandler = handler;
+      req->SendWebRequest();
+      StepUntil([&] { return req->GetDownloadedBytes() == 1u << 19; });  // the half before the stall
+      req->Dispose();
+      EXPECT_EQ(d->fileStream, nullptr) << "the temp file is closed";
+      EXPECT_EQ(fs::file_size(temp), prefix.size() + (1 << 19)) << "the partial file stays";
+    } else {
+      ASSERT_TRUE(handler->Data(reinterpret_cast<const uint8_t*>(prefix.data()), 1000));
+    }
+    handler.reset();
+    EXPECT_EQ(ThreadCount(), before);
+    se.Steps(2);
+    EXPECT_EQ(calls, 0);
+  }
 }
 
 TEST_F(HttpRequestToolTest, DestroyMidDownloadAbortsClosesAndCallsNothingBack) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/engine/TextCodec.h"
 
@@ -20,9 +21,15 @@ std::string DownloadHandler::GetText() const {
 }
 
 void DownloadHandlerBuffer::ResponseStarted(int64_t contentLength) {
-  // Reserve for announced lengths, within reason: a server's claim is not trusted with memory.
-  constexpr int64_t kReserveLimit = 64 << 20;
-  if (contentLength > 0) m_data.reserve(static_cast<size_t>(std::min(contentLength, kReserveLimit)));
+  // Reserve the announced length so a large body is copied once rather than at every doubling, within
+  // reason: a server's claim gets at most kReserveLimit of address space (untouched until bytes arrive),
+  // and a reservation the system refuses leaves the body to grow as it comes.
+  constexpr int64_t kReserveLimit = int64_t{512} << 20;
+  if (contentLength <= 0) return;
+  try {
+    m_data.reserve(static_cast<size_t>(std::min(contentLength, kReserveLimit)));
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 bool DownloadHandlerBuffer::Data(const uint8_t* bytes, size_t length) {

@@ -30,7 +30,8 @@ size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
     t->paused = true;
     return CURL_WRITEFUNC_PAUSE;  // nothing consumed: libcurl hands the same bytes again after unpausing
   }
-  t->pending.insert(t->pending.end(), ptr, ptr + length);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(ptr);  // same element type: one memcpy, not a byte loop
+  t->pending.insert(t->pending.end(), bytes, bytes + length);
   return length;
 }
 
