@@ -279,9 +279,10 @@ namespace {
 // Whether a stack names at least one place ("    at f (file:1:2)").
 bool HasFrames(const std::string& stack) { return stack.find("\n    at ") != std::string::npos; }
 
-// "file:line:column" of the engine's message, or "" when it has no script.
+// "file:line:column" of the engine's message, or "" when it has no script (an exception thrown
+// while V8 links a module graph carries no script: its resource name is undefined, its line 0).
 std::string PlaceOf(v8::Isolate* isolate, v8::Local<v8::Message> message) {
-  if (message.IsEmpty()) return {};
+  if (message.IsEmpty() || !message->GetScriptResourceName()->IsString()) return {};
   std::string resource = ToUtf8(isolate, message->GetScriptResourceName());
   if (resource.empty()) return {};
   int line = message->GetLineNumber(isolate->GetCurrentContext()).FromMaybe(0);
@@ -289,16 +290,21 @@ std::string PlaceOf(v8::Isolate* isolate, v8::Local<v8::Message> message) {
 }
 
 // The place of the first frame of a stack: "file:1:2" of "    at f (file:1:2)" or "    at file:1:2".
+// Frames of the host's own scripts ("gamehost:require") are passed over, so an error raised inside
+// `require` is placed at the game's call, not in the closure; a stack of host frames only keeps its first.
 std::string FirstPlace(const std::string& stack) {
-  size_t at = stack.find("\n    at ");
-  if (at == std::string::npos) return {};
-  size_t start = at + 8, end = stack.find('\n', start);
-  std::string line = stack.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  if (!line.empty() && line.back() == ')') {
-    size_t open = line.rfind('(');
-    if (open != std::string::npos) return line.substr(open + 1, line.size() - open - 2);
+  std::string first;
+  for (size_t at = stack.find("\n    at "); at != std::string::npos; at = stack.find("\n    at ", at + 1)) {
+    size_t start = at + 8, end = stack.find('\n', start);
+    std::string line = stack.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == ')') {
+      size_t open = line.rfind('(');
+      if (open != std::string::npos) line = line.substr(open + 1, line.size() - open - 2);
+    }
+    if (line.rfind("gamehost:", 0) != 0) return line;
+    if (first.empty()) first = line;
   }
-  return line;
+  return first;
 }
 
 }  // namespace

@@ -143,6 +143,32 @@ TEST_F(ScriptEnvTest, ScriptErrorsCarryMessageAndStack) {
   }
 }
 
+// An error's place names the game's file: not the host's `require` closure, and no made-up place
+// for an import that V8 failed to link (the message already names the importing module).
+TEST_F(ScriptEnvTest, ErrorPlacesNameTheGamesCode) {
+  loader->files["needs.js"] = "exports.x = 1;\nconst gone = require('./gone');";
+  loader->files["imports-missing.mjs"] = "import './nowhere.mjs';";
+  loader->files["requires-missing.mjs"] = "import x from './needs.js';";
+  auto env = Make();
+  struct Case {
+    std::string path, place;
+  } cases[] = {
+      {"needs.js", "/mem/needs.js:2:14"},
+      {"requires-missing.mjs", "/mem/needs.js:2:14"},
+      {"imports-missing.mjs", ""},
+  };
+  for (const Case& c : cases) {
+    env->ClearModuleCache();
+    try {
+      env->ExecuteModule(c.path);
+      ADD_FAILURE() << c.path << " did not throw";
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.Place(), c.place) << c.path << ": " << e.Stack();
+      EXPECT_EQ(e.Stack().find("undefined:0:0"), std::string::npos) << c.path << ": " << e.Stack();
+    }
+  }
+}
+
 TEST_F(ScriptEnvTest, TimersFireFromTickInOrder) {
   auto env = Make();
   RunJs(*env, R"JS(
