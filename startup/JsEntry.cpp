@@ -97,10 +97,15 @@ Platform::Routine JsEntry::StartRoutine() {
     options.codeCacheDir = data + "/cache/scripts";
     jsEnv = std::make_shared<Platform::ScriptEnv>(m_JavascriptLoader, std::move(options));
     if (waitDebug) {
-      // Said out loud: a wait with no debugger in sight looks like a hang otherwise.
-      Platform::Log::Info("[JsEntry] waiting for a debugger on 127.0.0.1:" + std::to_string(jsEnv->DebugPort()) +
-                          (waitDebugTime <= 0 ? std::string(" without a time limit")
-                                              : " for up to " + std::to_string(waitDebugTime) + " s"));
+      // Said out loud: a wait with no debugger in sight looks like a hang otherwise. When the port could
+      // not be opened there is nothing to wait for (the wait fails at once), and the line says so.
+      if (jsEnv->DebugPort() < 0)
+        Platform::Log::Warning("[JsEntry] cannot wait for a debugger: none listens on port " +
+                               std::to_string(debugPort));
+      else
+        Platform::Log::Info("[JsEntry] waiting for a debugger on 127.0.0.1:" + std::to_string(jsEnv->DebugPort()) +
+                            (waitDebugTime <= 0 ? std::string(" without a time limit")
+                                                : " for up to " + std::to_string(waitDebugTime) + " s"));
       Platform::Task<void> attached = DebuggerAttached(*jsEnv, m_hostGone);
       if (waitDebugTime <= 0) {
         co_await attached;

@@ -1,7 +1,11 @@
 // The start-up road in process, on the stepped clock: the wait before the game starts, the main host's
 // UsingDelegate step, the wait for a debugger, and what the start-up scripts reach (the build
 // configuration's one record, the data-folder writes).
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -170,6 +174,31 @@ TEST_F(StartRoadTest, AWaitForADebuggerSaysWhereAndHowLong) {
   m_engine->Shutdown();
   m_engine.reset();
   for (const std::string& line : m_log) EXPECT_EQ(line.rfind("exception: ", 0), std::string::npos) << line;
+}
+
+// A debugger port that another program holds leaves nothing to wait for: the log says so and names
+// the port asked for, instead of claiming a wait on port -1; a timed wait then goes on at once.
+TEST_F(StartRoadTest, ABusyDebuggerPortIsNamedAndNotWaitedFor) {
+  int busy = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(busy, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(busy, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(busy, 1), 0);
+  ASSERT_EQ(::getsockname(busy, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
+  UseBindings();
+  WriteFile(m_packageDir / "assets/javascript/app-update.js", "exports.main = (a) => a.UpdateComplete();");
+  OpenMain({.debugPort = port, .waitDebug = true, .waitDebugTime = 3600});
+  StepUntil([&] { return !LogWith("[JsEntry] RunJs End").empty() || Startup::StartupStatus::StopReason(); });
+  ::close(busy);
+  EXPECT_FALSE(Startup::StartupStatus::StopReason()) << *Startup::StartupStatus::StopReason();
+  EXPECT_EQ(LogWith("[test] mainEntry").size(), 1u) << ::testing::PrintToString(m_log);
+  EXPECT_TRUE(LogWith("[JsEntry] waiting for a debugger").empty()) << ::testing::PrintToString(m_log);
+  EXPECT_EQ(LogWith("[JsEntry] cannot wait for a debugger: none listens on port " + std::to_string(port)).size(), 1u)
+      << ::testing::PrintToString(m_log);
 }
 
 // The build configuration is one record for the process: what a script sets is what everyone reads.
