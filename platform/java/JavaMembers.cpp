@@ -277,30 +277,42 @@ const detail::MethodInfo& JavaClass::FindMethod(JNIEnv* env, std::string_view na
                                                 const JavaArgs& args,
                                                 const std::vector<const JavaClass*>& objectClasses) const {
   // The choice's key: static or not, the name, then the argument kinds with the class of each object
-  // or proxy argument.
-  std::string key;
-  key.reserve(name.size() + 2 + args.size());
-  key.push_back(isStatic ? 's' : 'i');
-  key.append(name);
-  key.push_back('\0');
+  // or proxy argument. Built on the stack, so a repeated call allocates nothing.
+  char stackKey[160];
+  std::string heapKey;
+  const size_t most = 2 + name.size() + args.size() * (1 + sizeof(const JavaClass*));
+  char* k = stackKey;
+  if (most > sizeof stackKey) {
+    heapKey.resize(most);
+    k = heapKey.data();
+  }
+  size_t n = 0;
+  k[n++] = isStatic ? 's' : 'i';
+  name.copy(k + n, name.size());
+  n += name.size();
+  k[n++] = '\0';
   for (size_t i = 0; i < args.size(); ++i) {
-    key.push_back(static_cast<char>('a' + static_cast<int>(args[i].GetKind())));
+    k[n++] = static_cast<char>('a' + static_cast<int>(args[i].GetKind()));
     if (!objectClasses.empty() && objectClasses[i]) {
       const JavaClass* c = objectClasses[i];
-      key.append(reinterpret_cast<const char*>(&c), sizeof c);
+      std::memcpy(k + n, &c, sizeof c);
+      n += sizeof c;
     }
   }
+  const std::string_view key(k, n);
   ChoiceCache::Entry& slot =
-      t_choices.entries[(std::hash<std::string>{}(key) ^ reinterpret_cast<uintptr_t>(this)) % ChoiceCache::kSlots];
+      t_choices.entries[(std::hash<std::string_view>{}(key) ^ reinterpret_cast<uintptr_t>(this)) % ChoiceCache::kSlots];
   if (slot.cls == this && slot.key == key) return *slot.method;
 
-  const std::string setKey = key.substr(0, 1 + name.size());
+  const std::string setKey(key.substr(0, 1 + name.size()));
   std::shared_ptr<detail::MemberSet> set;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto chosen = m_resolved.find(key);
+    auto chosen = m_resolved.find(std::string(key));
     if (chosen != m_resolved.end()) {
-      slot = {this, key, chosen->second};
+      slot.cls = this;
+      slot.key.assign(key);
+      slot.method = chosen->second;
       return *chosen->second;
     }
     auto it = m_methods.find(setKey);
@@ -316,9 +328,11 @@ const detail::MethodInfo& JavaClass::FindMethod(JNIEnv* env, std::string_view na
   const detail::MethodInfo* found = detail::Resolve(env, *set, args, objectClasses, what);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_resolved.emplace(key, found);
+    m_resolved.emplace(std::string(key), found);
   }
-  slot = {this, std::move(key), found};
+  slot.cls = this;
+  slot.key.assign(key);
+  slot.method = found;
   return *found;
 }
 
