@@ -40,7 +40,13 @@ std::string InsideDataFolder(const std::string& path) {
   for (; r != root.end() && t != target.end() && *r == *t; ++r, ++t) {
   }
   bool inside = !ec && !root.empty() && r == root.end() && t != target.end();
-  if (!inside) throw std::runtime_error("'" + path + "' is outside the persistent data folder");
+  if (!inside) {
+    const bool relative = fs::path(path).is_relative();
+    throw std::runtime_error("'" + path + "' is outside the persistent data folder" +
+                             (relative ? " (a relative path is taken from the working folder; start it with "
+                                         "Application.persistentDataPath)"
+                                       : ""));
+  }
   return path;
 }
 
