@@ -1,11 +1,7 @@
 // The start-up road in process, on the stepped clock: the wait before the game starts, the main host's
 // UsingDelegate step, the wait for a debugger, and what the start-up scripts reach (the build
 // configuration's one record, the data-folder writes).
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -15,6 +11,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/testing/ReservedPort.h"
 #include "platform/script/Binder.h"
 #include "platform/script/PlatformBindings.h"
 #include "platform/script/ScriptEnv.h"
@@ -179,21 +176,12 @@ TEST_F(StartRoadTest, AWaitForADebuggerSaysWhereAndHowLong) {
 // A debugger port that another program holds leaves nothing to wait for: the log says so and names
 // the port asked for, instead of claiming a wait on port -1; a timed wait then goes on at once.
 TEST_F(StartRoadTest, ABusyDebuggerPortIsNamedAndNotWaitedFor) {
-  int busy = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(busy, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(busy, reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(::listen(busy, 1), 0);
-  ASSERT_EQ(::getsockname(busy, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const int port = ntohs(address.sin_port);
+  Platform::Testing::ReservedPort busy;  // bound for the whole test, so the debug server cannot have it
+  const int port = busy.Port();
   UseBindings();
   WriteFile(m_packageDir / "assets/javascript/app-update.js", "exports.main = (a) => a.UpdateComplete();");
   OpenMain({.debugPort = port, .waitDebug = true, .waitDebugTime = 3600});
   StepUntil([&] { return !LogWith("[JsEntry] RunJs End").empty() || Startup::StartupStatus::StopReason(); });
-  ::close(busy);
   EXPECT_FALSE(Startup::StartupStatus::StopReason()) << *Startup::StartupStatus::StopReason();
   EXPECT_EQ(LogWith("[test] mainEntry").size(), 1u) << ::testing::PrintToString(m_log);
   EXPECT_TRUE(LogWith("[JsEntry] waiting for a debugger").empty()) << ::testing::PrintToString(m_log);

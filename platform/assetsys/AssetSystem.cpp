@@ -1,6 +1,5 @@
 #include "platform/assetsys/AssetSystem.h"
 
-#include <openssl/evp.h>
 #include <rapidjson/document.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/assetsys/Md5Hex.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -46,16 +46,6 @@ AssetSystem::ExceptionHandler& Handler() {
 }
 
 bool IsHttp(const std::string& s) { return s.starts_with("http://") || s.starts_with("https://"); }
-
-std::string Md5Hex(const std::string& s) {
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(s.data(), s.size(), out, &n, EVP_md5(), nullptr);
-  static const char* d = "0123456789abcdef";
-  std::string hex;
-  for (unsigned i = 0; i < n; ++i) hex += {d[out[i] >> 4], d[out[i] & 15]};
-  return hex;
-}
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -10,7 +10,6 @@
 // Writes OUTPUT/NAME/<bundle>_<hash>.bundle (hash: the first 12 hex digits of the bundle's MD5) and
 // OUTPUT/catalog.json with locations under the package's bundle folder, or under "{ServerData}" with
 // --remote. The output is the same for the same input (sorted names, no dates).
-#include <openssl/evp.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "platform/assetsys/BundleFile.h"
+#include "platform/assetsys/Md5Hex.h"
 
 namespace fs = std::filesystem;
 using namespace Platform;
@@ -75,16 +75,6 @@ bool ReadPpm(const std::vector<uint8_t>& b, uint32_t& w, uint32_t& h, std::vecto
     }
   }
   return true;
-}
-
-std::string Md5Hex(const std::vector<uint8_t>& data) {
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(data.data(), data.size(), out, &n, EVP_md5(), nullptr);
-  static const char* d = "0123456789abcdef";
-  std::string s;
-  for (unsigned i = 0; i < n; ++i) s += {d[out[i] >> 4], d[out[i] & 15]};
-  return s;
 }
 
 int Usage() {
@@ -172,7 +162,7 @@ int main(int argc, char** argv) {
       bundle.assets.push_back(std::move(entry));
     }
     std::vector<uint8_t> file = WriteBundle(bundle);
-    std::string fileName = names[bi] + "_" + Md5Hex(file).substr(0, 12) + ".bundle";
+    std::string fileName = names[bi] + "_" + Platform::Md5Hex(std::string_view(reinterpret_cast<const char*>(file.data()), file.size())).substr(0, 12) + ".bundle";
     std::ofstream(output / platform / fileName, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     locations.push_back(std::string(remote ? "{ServerData}" : "{Platform.AssetSystem.RuntimePath}") + "/" + platform + "/" + fileName);
